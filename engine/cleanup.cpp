@@ -1,0 +1,371 @@
+// Normalising the user's selection so that the selected picture stands by itself.
+//
+// One forward pass from '<' to '<' over the unchanged input; edits go to the output of a
+// PageRewriter, and every remembered place (selection, cart block, form, link) is an output
+// offset. Moves are rotations of the output, so the text keeps its length. Searches ahead use
+// cached input positions, which never go stale because the input is not changed.
+#include "engine/cleanup.h"
+
+#include <cstring>
+#include <optional>
+
+#include "common/caller.h"
+#include "common/text.h"
+#include "common/trace.h"
+#include "engine/ie_rebuild.h"
+#include "engine/markers.h"
+#include "engine/page_edit.h"
+#include "platform/message_box.h"
+#include "quillmart/utility.h"
+
+namespace qm {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kImageWord = "IMAGE";
+constexpr std::string_view kWebbot = "WEBBOT";
+constexpr std::string_view kFileUrl = "file://";
+constexpr std::string_view kParagraphEnd = "</P>";
+constexpr const char* kLinkQuestion =
+    "The image you selected is inside a LINK.  You cannot make a button inside a LINK. "
+    "Do you want to remove the LINK?";
+constexpr const char* kCaption = "Quillmart Utility DLL";
+
+// The next occurrence of a word at or after a position, remembered so that repeated searches
+// over the same stretch cost nothing.
+class NextFinder {
+public:
+    NextFinder(std::string_view word, bool ignoreCase) : word_(word), ignoreCase_(ignoreCase) {}
+    size_t From(std::string_view text, size_t from) {
+        if (searched_ && from >= searchedFrom_ && (found_ == npos || found_ >= from)) return found_;
+        searched_ = true;
+        searchedFrom_ = from;
+        found_ = ignoreCase_ ? FindNoCase(text, word_, from) : FindExact(text, word_, from);
+        return found_;
+    }
+
+private:
+    std::string_view word_;
+    bool ignoreCase_;
+    bool searched_ = false;
+    size_t searchedFrom_ = 0;
+    size_t found_ = npos;
+};
+
+class Cleaner {
+public:
+    Cleaner(std::string_view page, std::string_view pageFile, bool allowRebuild,
+            bool& imageInsideLink)
+        : in_(page), pageFile_(pageFile), allowRebuild_(allowRebuild),
+          imageInsideLink_(imageInsideLink), out_(page) {}
+
+    // Runs the pass. Returns the rebuilt page when the browser case asked for one.
+    std::optional<std::string> Run();
+    bool Changed() const { return out_.Changed(); }
+    std::string Finish() { return out_.Finish(); }
+
+private:
+    using Place = std::optional<size_t>;  // an output offset, or none
+
+    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    void Keep(size_t length) { pos_ += length; out_.CopyTo(pos_); }
+    void Drop(size_t length) { pos_ += length; out_.SkipTo(pos_); }
+    void ScanText(size_t end);
+    bool HandleTag();  // false: the browser case asks for a rebuild
+
+    void SelectionStart();
+    bool SelectionEnd();
+    void FormStart();
+    void LinkEnd();
+    void Picture();
+    void AskAboutLink();
+    bool MoveOutOfCartBlock(size_t tagEnd);
+    bool MoveOutOfForm(size_t tagEnd);
+    void CutFileUrl(size_t at);
+
+    size_t TagEnd(size_t from) const;
+    size_t SkipLineBreaks(size_t from) const;
+    void EmitPicture(size_t tagEnd);
+    void MoveTail(size_t to, size_t length);
+    void ShiftPlaces(size_t from, std::ptrdiff_t delta);
+
+    std::string_view in_;
+    std::string_view pageFile_;
+    bool allowRebuild_;
+    bool& imageInsideLink_;
+    PageRewriter out_;
+    size_t pos_ = 0;
+
+    Place selection_, cartBlock_, form_, link_;
+    bool imageWord_ = false;       // "IMAGE" seen in the open cart block
+    bool dropNextLinkEnd_ = false; // the link's opening tag was removed
+    size_t pictureTagEnd_ = 0;     // "file://" is cut inside [.., pictureTagEnd_)
+    std::optional<std::string> rebuilt_;
+
+    NextFinder formEnd_{markers::kFormEnd, true};
+    NextFinder webbot_{kWebbot, false};
+    NextFinder selectionEnd_{markers::kSelectionEnd, true};
+};
+
+std::optional<std::string> Cleaner::Run() {
+    while (pos_ < in_.size()) {
+        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
+        size_t next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data())
+                          : in_.size();
+        ScanText(next);
+        if (pos_ >= in_.size()) break;
+        if (!HandleTag()) return std::move(rebuilt_);
+    }
+    return std::nullopt;
+}
+
+// The words that do not start with '<': "IMAGE" in a cart block, "file://" in a picture tag.
+void Cleaner::ScanText(size_t end) {
+    if (cartBlock_ && !imageWord_ &&
+        FindNoCase(in_.substr(0, end), kImageWord, pos_) != npos)
+        imageWord_ = true;
+    while (pos_ < pictureTagEnd_) {
+        size_t stop = end < pictureTagEnd_ ? end : pictureTagEnd_;
+        size_t url = FindNoCase(in_.substr(0, stop), kFileUrl, pos_);
+        if (url == npos) break;
+        CutFileUrl(url);
+    }
+    out_.CopyTo(end);
+    pos_ = end;
+}
+
+bool Cleaner::HandleTag() {
+    using namespace markers;
+    if (At(kSelectionStart)) {
+        SelectionStart();
+    } else if (At(kSelectionEnd)) {
+        return SelectionEnd();
+    } else if (At(kCartBlockStart)) {
+        cartBlock_ = out_.OutputSize();
+        imageWord_ = false;
+        Keep(kCartBlockStart.size());
+    } else if (At(kCartBlockEnd)) {
+        cartBlock_.reset();
+        Keep(kCartBlockEnd.size());
+    } else if (At(kForm)) {
+        FormStart();
+    } else if (At(kFormEnd)) {
+        form_.reset();
+        Keep(kFormEnd.size());
+    } else if (At(kLink)) {
+        link_ = out_.OutputSize();
+        dropNextLinkEnd_ = false;  // another link came first: its end is its own
+        Keep(kLink.size());
+    } else if (At(kLinkEnd)) {
+        LinkEnd();
+    } else if (At(kImg)) {
+        Picture();
+    } else if (At(kCommentStart)) {
+        size_t end = in_.find(kCommentEnd, pos_ + kCommentStart.size());
+        Keep((end == npos ? in_.size() : end + kCommentEnd.size()) - pos_);
+    } else {
+        Keep(1);
+    }
+    return true;
+}
+
+void Cleaner::SelectionStart() {
+    const size_t length = markers::kSelectionStart.size();
+    if (selection_) {
+        // A second start marker: the earlier selection is dropped, this one is kept.
+        out_.EraseOutput(*selection_, length);
+        ShiftPlaces(*selection_, -static_cast<std::ptrdiff_t>(length));
+        WriteTrace("engine-cleanup CleanUpHtmlCode, second <QM-SELECTED>, first one removed.");
+    }
+    selection_ = out_.OutputSize();
+    Keep(length);
+}
+
+bool Cleaner::SelectionEnd() {
+    const size_t length = markers::kSelectionEnd.size();
+    if (selection_) {
+        selection_.reset();
+        Keep(length);
+        return true;
+    }
+    if (allowRebuild_ && Caller().code == INTERNET_EXPLORER) {
+        rebuilt_ = RebuildSelectionFromFile(in_, pos_, pageFile_);
+        if (rebuilt_) return false;
+        Keep(length);  // an unreadable page file leaves the text as it is
+        return true;
+    }
+    WriteTrace("engine-cleanup CleanUpHtmlCode, </QM-SELECTED> without start removed.");
+    Drop(length);
+    return true;
+}
+
+void Cleaner::FormStart() {
+    form_ = out_.OutputSize();
+    if (cartBlock_) {
+        size_t end = formEnd_.From(in_, pos_);
+        size_t webbot = webbot_.From(in_, pos_);
+        if (end != npos && webbot != npos && webbot < end) {
+            // A FrontPage WEBBOT form inside a cart block goes, whole, in front of the block.
+            size_t formEnd = end + markers::kFormEnd.size();
+            size_t start = out_.OutputSize();
+            Keep(formEnd - pos_);
+            MoveTail(*cartBlock_, out_.OutputSize() - start);
+            form_.reset();
+            WriteTrace("engine-cleanup CleanUpHtmlCode, WEBBOT form moved in front of the cart block.");
+            return;
+        }
+    }
+    Keep(markers::kForm.size());
+}
+
+void Cleaner::LinkEnd() {
+    link_.reset();
+    if (dropNextLinkEnd_) {
+        dropNextLinkEnd_ = false;
+        Drop(markers::kLinkEnd.size());
+        return;
+    }
+    Keep(markers::kLinkEnd.size());
+}
+
+void Cleaner::Picture() {
+    size_t tagEnd = TagEnd(pos_);
+    if (link_ && selection_) AskAboutLink();
+    if (cartBlock_ && !imageWord_ && MoveOutOfCartBlock(tagEnd)) return;
+    if (!(cartBlock_ && !imageWord_) && form_ && selection_ && MoveOutOfForm(tagEnd)) return;
+    pictureTagEnd_ = tagEnd;
+    Keep(markers::kImg.size());
+}
+
+void Cleaner::AskAboutLink() {
+    int answer = platform::ShowMessageBox(0, kLinkQuestion, kCaption, MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES) {
+        imageInsideLink_ = true;
+        return;
+    }
+    // Remove the link's opening tag (up to its ">") and, later, its "</A>".
+    std::string_view emitted = out_.Output();
+    size_t start = *link_;
+    size_t close = emitted.find('>', start);
+    size_t length = (close == npos ? emitted.size() : close + 1) - start;
+    out_.EraseOutput(start, length);
+    link_.reset();
+    ShiftPlaces(start, -static_cast<std::ptrdiff_t>(length));
+    dropNextLinkEnd_ = true;
+    WriteTrace("engine-cleanup CleanUpHtmlCode, LINK around the selected image removed.");
+}
+
+// Moves the selected range (or the picture tag) with its line breaks in front of the block.
+bool Cleaner::MoveOutOfCartBlock(size_t tagEnd) {
+    size_t moveFrom = out_.OutputSize();
+    size_t rangeEnd = SkipLineBreaks(tagEnd);
+    if (selection_ && *selection_ >= *cartBlock_) {
+        size_t end = selectionEnd_.From(in_, pos_);
+        if (end != npos) {
+            moveFrom = *selection_;
+            rangeEnd = SkipLineBreaks(end + markers::kSelectionEnd.size());
+            selection_.reset();
+        }
+    }
+    EmitPicture(tagEnd);
+    Keep(rangeEnd - pos_);
+    MoveTail(*cartBlock_, out_.OutputSize() - moveFrom);
+    WriteTrace("engine-cleanup CleanUpHtmlCode, image moved in front of the cart block.");
+    return true;
+}
+
+// Moves the selection (widened to its paragraph) in front of the foreign form.
+bool Cleaner::MoveOutOfForm(size_t tagEnd) {
+    if (*selection_ < *form_) return false;
+    size_t end = selectionEnd_.From(in_, pos_);
+    if (end == npos) return false;
+    size_t rangeEnd = SkipLineBreaks(end + markers::kSelectionEnd.size());
+    size_t moveFrom = *selection_;
+    if (StartsWithNoCase(in_, rangeEnd, kParagraphEnd)) {
+        std::string_view between = out_.Output().substr(*form_, *selection_ - *form_);
+        for (size_t p = between.size(); p-- > 0;) {
+            if (StartsWithNoCase(between, p, "<p") && p + 2 < between.size() &&
+                (between[p + 2] == '>' || between[p + 2] == ' ')) {
+                moveFrom = *form_ + p;
+                rangeEnd += kParagraphEnd.size();
+                break;
+            }
+        }
+    }
+    selection_.reset();
+    EmitPicture(tagEnd);
+    Keep(rangeEnd - pos_);
+    MoveTail(*form_, out_.OutputSize() - moveFrom);
+    WriteTrace("engine-cleanup CleanUpHtmlCode, selected image moved in front of the FORM.");
+    return true;
+}
+
+// Deletes "file://" and the folders after it, up to the last separator of the value.
+void Cleaner::CutFileUrl(size_t at) {
+    // A quoted value ends at its quote (a folder name may hold blanks); a bare one at a blank.
+    char quote = at > 0 ? in_[at - 1] : '\0';
+    const char* stops = quote == '"' ? "\">\r\n" : quote == '\'' ? "'>\r\n" : " \"'>\r\n";
+    size_t valueEnd = in_.find_first_of(stops, at);
+    if (valueEnd == npos) valueEnd = in_.size();
+    size_t lastSeparator = in_.substr(0, valueEnd).find_last_of("/\\");
+    out_.CopyTo(at);
+    out_.SkipTo(lastSeparator + 1);
+    pos_ = lastSeparator + 1;
+}
+
+size_t Cleaner::TagEnd(size_t from) const {
+    size_t close = in_.find('>', from);
+    return close == npos ? in_.size() : close + 1;
+}
+
+size_t Cleaner::SkipLineBreaks(size_t from) const {
+    while (from < in_.size() && (in_[from] == '\r' || in_[from] == '\n')) ++from;
+    return from;
+}
+
+// Emits the picture tag, cutting a local "file://" path in it.
+void Cleaner::EmitPicture(size_t tagEnd) {
+    pictureTagEnd_ = tagEnd;
+    ScanText(tagEnd);
+}
+
+void Cleaner::MoveTail(size_t to, size_t length) {
+    out_.MoveTailTo(to, length);
+    // Places at or after `to` and before the moved text shift right by its length.
+    size_t movedFrom = out_.OutputSize() - length;
+    for (Place* place : {&selection_, &cartBlock_, &form_, &link_}) {
+        if (!*place || **place < to) continue;
+        if (**place < movedFrom)
+            **place += length;
+        else
+            **place = **place - movedFrom + to;  // it travelled with the moved text
+    }
+}
+
+void Cleaner::ShiftPlaces(size_t from, std::ptrdiff_t delta) {
+    for (Place* place : {&selection_, &cartBlock_, &form_, &link_})
+        if (*place && **place > from) **place = static_cast<size_t>(static_cast<std::ptrdiff_t>(**place) + delta);
+}
+
+}  // namespace
+
+void CleanUpHtmlCode(std::string& page, std::string_view pageFile, bool& imageInsideLink) {
+    imageInsideLink = false;
+    std::optional<std::string> rebuilt;
+    {
+        Cleaner cleaner(page, pageFile, /*allowRebuild=*/true, imageInsideLink);
+        rebuilt = cleaner.Run();
+        if (!rebuilt) {
+            if (cleaner.Changed()) page = cleaner.Finish();
+            return;
+        }
+    }
+    // The browser's page is replaced by the file's body with the selection marked anew.
+    WriteTrace("engine-cleanup CleanUpHtmlCode, page rebuilt from the page file.");
+    Cleaner again(*rebuilt, pageFile, /*allowRebuild=*/false, imageInsideLink);
+    again.Run();
+    page = again.Changed() ? again.Finish() : std::move(*rebuilt);
+}
+
+}  // namespace qm

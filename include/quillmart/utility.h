@@ -1,0 +1,155 @@
+/* The public C interface of libquillmart-utility: every export, record and constant a host
+ * needs. Texts are 8-bit and NUL-terminated; a null text argument means "absent". */
+#ifndef QUILLMART_UTILITY_H
+#define QUILLMART_UTILITY_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define QM_EXPORT __attribute__((visibility("default")))
+#else
+#define QM_EXPORT
+#endif
+
+/* A BSTR points at the first byte of its text; the 4 bytes before it hold the byte length
+ * and two NUL bytes follow the text. Every Bstr... result is one, owned by the caller. */
+typedef char* BSTR;
+/* Window handle of a toolkit window; 0 means none. */
+typedef uint32_t HWND;
+
+/* ---- Constants ---------------------------------------------------------------------- */
+
+enum {
+    MAX_IMAGES = 500 /* records one page scan keeps */
+};
+
+/* Button types (Image.nType). 0 is a record built from arguments, not yet classified. */
+enum {
+    IMAGE_UNCLASSIFIED = 0,
+    IMAGE_PLAIN = 1,
+    IMAGE_ADD_ITEM = 2,
+    IMAGE_REVIEW_ORDER = 3
+};
+
+/* Cart types (WebSite.nCartType). */
+enum {
+    UNDEFINED_CART = 0,
+    HOSTED_CART = 1,
+    PAYPAL_CART = 2,
+    TWOCHECKOUT_CART = 3,
+    NOCHEX_CART = 4,
+    JAC_CART = 5,
+    CCNOW_CART = 6
+};
+
+/* Calling-program codes set by BstrCallingProgram. */
+enum {
+    CALLING_PROGRAM_NOT_DEFINED = 0,
+    FRONT_PAGE = 1,
+    INTERNET_EXPLORER = 2,
+    QUILLMART_EDITOR = 3
+};
+
+/* Message-box styles and answers (the Windows values). */
+enum {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40
+};
+enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+/* ---- Records (byte-packed, fields in their documented order) ------------------------- */
+
+#pragma pack(push, 1)
+
+/* One buy or checkout button. Texts are referenced, never owned. */
+typedef struct Image {
+    int8_t nType;                      /* IMAGE_... */
+    const char* pOrigTag;              /* tag text as found in the page */
+    const char* pFollowingText;        /* page text after the picture */
+    const char* pButtonFilename;       /* picture named by the page's tag (SRC) */
+    const char* pButtonWidth;
+    const char* pButtonHeight;
+    const char* pID;                   /* item identifier */
+    const char* pDescription;
+    const char* pTaxable;              /* present means taxable */
+    const char* pPrice;
+    const char* pShippingAmount;
+    const char* pShippingMeasure;
+    const char* pMaxQtyDigits;
+    const char* pQty;
+    const char* pReserved[2][10];      /* cleared by the engine, never read */
+    const char* pAttribute[10];        /* "title|DESC:...|KIND|n|m|options..." */
+    const char* pExtraText1;
+    const char* pExtraText2;
+    const char* pExtraText3;
+    const char* pExtraText4;
+    const char* pExtraText5;
+    const char* pImageFilename;        /* picture shown on a generated button */
+    const char* pImageWidth;
+    const char* pImageHeight;
+    const char* pExtraText6;
+    const char* pExtraText7;
+    const char* pAddToOrderMethod;     /* "StayPut", "ReviewCheckout", "AddPopUp", ... */
+    const char* pQuantityMethod;       /* "Edit" or "Fixed" */
+    uint8_t bNoRepeat;
+    const char* pSpecialCommands;      /* "&name=value" pairs */
+    const char* pPopUpInput;
+    int32_t nPopupHeight;
+    int32_t nPopupWidth;
+    const char* pReviewCheckoutTarget;
+} Image;
+
+/* Where the cart lives. */
+typedef struct WebSite {
+    const char* pProcessingURL;        /* ends in "/" */
+    const char* pSiteDirectory;
+    const char* pMerchantID;
+    const char* pSiteSettings;         /* the site-settings string as received */
+    int32_t nCartType;                 /* ..._CART */
+    const char* pNonQuillmartCartID;   /* payment-service account */
+} WebSite;
+
+#pragma pack(pop)
+
+/* ---- Strings ------------------------------------------------------------------------- */
+
+/* A new BSTR holding `len` bytes copied from `text` (zero bytes when text is null). */
+QM_EXPORT BSTR SysAllocStringByteLen(const char* text, uint32_t len);
+/* Frees a BSTR; null does nothing. */
+QM_EXPORT void SysFreeString(BSTR text);
+/* Byte length of a BSTR; 0 for null. */
+QM_EXPORT uint32_t SysStringByteLen(BSTR text);
+
+/* ---- Hooks --------------------------------------------------------------------------- */
+
+/* Answers the library's message boxes. `owner` is 0 for a box without owner window;
+ * `style` uses the MB_ values; the hook returns IDOK, IDCANCEL, IDYES or IDNO.
+ * A null hook restores the default (standard error, trace, QUILLMART_MSGBOX_ANSWER). */
+typedef int (*QmMessageBoxHook)(void* ctx, uint32_t owner, const char* text,
+                                const char* caption, uint32_t style);
+QM_EXPORT void QmSetMessageBoxHook(QmMessageBoxHook hook, void* ctx);
+
+/* ---- Registration of the caller ------------------------------------------------------ */
+
+/* Identifies the calling program (its name, folder, plug-in version, Windows version text;
+ * the fifth text is ignored). Returns "Success". */
+QM_EXPORT BSTR BstrCallingProgram(const char* pCallingProgram, const char* pProgramPath,
+                                  const char* pPluginVersion, const char* pWindowsVersion,
+                                  const char* pUnused);
+/* Switches tracing on for the rest of the process. Returns "Success". */
+QM_EXPORT BSTR BstrTraceMode(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUILLMART_UTILITY_H */

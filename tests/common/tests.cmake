@@ -1,0 +1,3 @@
+qm_add_test(common_tests
+  ${CMAKE_CURRENT_LIST_DIR}/dates_test.cpp
+)

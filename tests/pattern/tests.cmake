@@ -1,0 +1,3 @@
+qm_add_test(pattern_tests
+  ${CMAKE_CURRENT_LIST_DIR}/name_value_list_test.cpp
+)

@@ -10,6 +10,9 @@
 
 namespace qm {
 
+// Entries of Image.pAttribute. The record is packed: index its arrays, never bind references.
+inline constexpr size_t kAttributeSlots = 10;
+
 // The one shared empty text that initialised records point to.
 inline constexpr const char* kEmptyText = "";
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/records.h"
+#include "support/packed.h"
 
 namespace qm {
+using test::Value;
 namespace {
 
 TEST(InitImage, SetsTheInitialValues) {
@@ -15,9 +17,9 @@ TEST(InitImage, SetsTheInitialValues) {
     InitImage(image);
     EXPECT_EQ(image.nType, IMAGE_PLAIN);
     EXPECT_STREQ(image.pQty, "1");
-    EXPECT_EQ(image.pPopUpInput, nullptr);
-    EXPECT_EQ(image.nPopupWidth, 0);
-    EXPECT_EQ(image.nPopupHeight, 0);
+    EXPECT_EQ(Value(image.pPopUpInput), nullptr);
+    EXPECT_EQ(Value(image.nPopupWidth), 0);
+    EXPECT_EQ(Value(image.nPopupHeight), 0);
     EXPECT_EQ(image.bNoRepeat, 0);
     for (const char* text : {image.pOrigTag, image.pID, image.pTaxable, image.pPrice,
                              image.pExtraText1, image.pExtraText7, image.pAddToOrderMethod,
@@ -25,8 +27,8 @@ TEST(InitImage, SetsTheInitialValues) {
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, "");
     }
-    for (const char* attribute : image.pAttribute) EXPECT_STREQ(attribute, "");
-    EXPECT_EQ(image.pReserved[0][0], marker);  // the reserved lists are left alone
+    for (size_t i = 0; i < kAttributeSlots; ++i) EXPECT_STREQ(image.pAttribute[i], "");
+    EXPECT_EQ(Value(image.pReserved[0][0]), marker);  // the reserved lists are left alone
 }
 
 struct SettingsCase {

@@ -5,8 +5,10 @@
 
 #include "engine/scan.h"
 #include "support/message_boxes.h"
+#include "support/packed.h"
 
 namespace qm {
+using test::Value;
 namespace {
 
 struct Scanned {
@@ -69,7 +71,7 @@ TEST(GetShoppingImages, ReadsCartBlocksIntoRecords) {
     EXPECT_STREQ(item.pID, "R12");
     EXPECT_STREQ(item.pFollowingText, "Following words");
     EXPECT_STREQ(item.pDescription, "12\" ruler");
-    EXPECT_EQ(item.pTaxable, nullptr);  // itemTaxable 0 reads as not taxable
+    EXPECT_EQ(Value(item.pTaxable), nullptr);  // itemTaxable 0 reads as not taxable
     EXPECT_STREQ(item.pPrice, "4.50");
     EXPECT_STREQ(item.pQty, "2");
     EXPECT_STREQ(item.pQuantityMethod, "Edit");

@@ -1,8 +1,7 @@
 // Command-line arguments of one command: flags, options with values, and files.
 #include "cli/args.h"
 
-#include <fstream>
-#include <sstream>
+#include "common/file_io.h"
 
 namespace qm::cli {
 
@@ -44,13 +43,6 @@ Args ParseArgs(int argc, char** argv, int first, const std::set<std::string>& fl
     return args;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return content.str();
-}
+std::optional<std::string> ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
 }  // namespace qm::cli

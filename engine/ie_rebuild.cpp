@@ -1,9 +1,7 @@
 // Rebuilding a browser-held page from its file when the selection's start marker got lost.
 #include "engine/ie_rebuild.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "common/file_io.h"
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/markers.h"
@@ -90,15 +88,13 @@ std::optional<std::string> RebuildSelection(std::string_view page, size_t endMar
 
 std::optional<std::string> RebuildSelectionFromFile(std::string_view page, size_t endMarker,
                                                     std::string_view pageFile) {
-    std::ifstream file{std::string(pageFile), std::ios::binary};
+    std::optional<std::string> file = ReadWholeFile(std::string(pageFile));
     if (!file) {
         WriteTraceF("engine-cleanup RebuildSelection, cannot open %.*s.",
                     static_cast<int>(pageFile.size()), pageFile.data());
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return RebuildSelection(page, endMarker, content.str());
+    return RebuildSelection(page, endMarker, *file);
 }
 
 }  // namespace qm

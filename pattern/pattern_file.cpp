@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/trace.h"
 
 namespace qm {
@@ -162,14 +162,6 @@ private:
     std::string out_;
 };
 
-std::optional<std::string> ReadText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
 }  // namespace
 
 std::string ExpandPattern(std::string_view pattern, NameValueList& variables,
@@ -187,7 +179,7 @@ PatternOutcome ProcessPatternFile(const std::string& patternPath, const std::str
         outcome.error = "The output file is the pattern file itself.";
         return outcome;
     }
-    std::optional<std::string> pattern = ReadText(patternPath);
+    std::optional<std::string> pattern = ReadWholeFile(patternPath);
     if (!pattern) {
         outcome.error = "Cannot read the pattern file " + patternPath + ".";
         return outcome;
@@ -195,7 +187,7 @@ PatternOutcome ProcessPatternFile(const std::string& patternPath, const std::str
     std::remove(outputPath.c_str());
     const fs::path folder = fs::path(patternPath).parent_path();
     std::string text = ExpandPattern(*pattern, variables, [&](const std::string& name) {
-        return ReadText(folder / name);
+        return ReadWholeFile((folder / name).string());
     });
     std::ofstream output(outputPath, std::ios::binary | std::ios::trunc);
     if (!(output << text) || !output.flush()) {

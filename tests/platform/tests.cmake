@@ -1,0 +1,3 @@
+qm_add_test(platform_tests
+  ${CMAKE_CURRENT_LIST_DIR}/registry_store_test.cpp
+)

@@ -58,9 +58,10 @@ void IdentifyCaller(const char* callingProgram, const char* programPath,
     caller.programPath = programPath ? programPath : "";
     if (callingProgram) caller.code = CodeForName(callingProgram, caller.code);
     WriteTraceF("win-dll-main BstrCallingProgram, pCallingProgram %s, nCallingProgram %d, "
-                "szPluginVersion %s, pProgramPath %s.",
+                "szPluginVersion %s, pProgramPath %s, szWindowsVersion %s.",
                 callingProgram ? callingProgram : "(null)", caller.code,
-                caller.pluginVersion.c_str(), caller.programPath.c_str());
+                caller.pluginVersion.c_str(), caller.programPath.c_str(),
+                caller.windowsVersion.c_str());
 }
 
 void SwitchTraceOn() { LibraryTrace().on = true; }

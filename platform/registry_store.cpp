@@ -133,8 +133,15 @@ sqlite3* Db() {
         state.db = nullptr;
         state.transactionDepth = 0;
     }
+    // QUILLMART_REGISTRY is read at each use, so a host that changes it between calls (as the
+    // interface tests do) reaches the new database; never in the middle of a transaction.
+    std::string path = RegistryPath();
+    if (state.db && state.transactionDepth == 0 && path != state.path) {
+        sqlite3_close(state.db);
+        state.db = nullptr;
+    }
     if (!state.db) {
-        state.path = RegistryPath();
+        state.path = path;
         state.db = OpenDatabase(state.path);
         state.openerPid = pid;
     }

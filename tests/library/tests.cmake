@@ -1,0 +1,3 @@
+qm_add_interface_test(library_interface_tests
+  ${CMAKE_CURRENT_LIST_DIR}/interface_registry_test.cpp
+)

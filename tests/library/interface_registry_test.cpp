@@ -111,9 +111,9 @@ TEST_F(LibraryInterface, ExportsAreTheCatalogueAndNothingElse) {
         EXPECT_TRUE(kCatalogue.count(name) || kPlatformExports.count(name))
             << name << " is exported but not in the catalogue";
     for (const std::string& name : kCatalogue) {
-        if (exported.count(name))
-            EXPECT_NE(std::find(kBuilt.begin(), kBuilt.end(), name), kBuilt.end())
-                << name << " is exported: add it to the built list";
+        if (!exported.count(name)) continue;
+        EXPECT_NE(std::find(kBuilt.begin(), kBuilt.end(), name), kBuilt.end())
+            << name << " is exported: add it to the built list";
     }
 }
 

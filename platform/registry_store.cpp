@@ -17,6 +17,15 @@ namespace {
 
 RegistryState g_registry;
 
+// Closes this process's database when the library is unloaded or the program ends.
+struct CloseAtUnload {
+    ~CloseAtUnload() {
+        if (g_registry.db && g_registry.openerPid == static_cast<long>(getpid()))
+            sqlite3_close(g_registry.db);
+        g_registry.db = nullptr;
+    }
+} g_closeAtUnload;
+
 constexpr std::string_view kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                            "HKEY_LOCAL_MACHINE", "HKEY_USERS",
                                            "HKEY_CURRENT_CONFIG"};

@@ -91,11 +91,12 @@ std::string ValueLine(const RegValue& value) {
     return line + "00";
 }
 
+// A root holds no values, so it gets no heading of its own; its subkeys follow.
 void ExportKey(RootKey root, const std::string& path, std::string& out) {
-    out += "[" + FullName({root, path}) + "]\r\n";
+    if (!path.empty()) out += "[" + FullName({root, path}) + "]\r\n";
     for (const RegValue& value : platform::EnumValues(root, path).value_or(std::vector<RegValue>{}))
         out += ValueLine(value) + "\r\n";
-    out += "\r\n";
+    if (!path.empty()) out += "\r\n";
     for (const std::string& name : platform::EnumSubkeys(root, path).value_or(std::vector<std::string>{}))
         ExportKey(root, path.empty() ? name : path + "\\" + name, out);
 }
@@ -388,8 +389,7 @@ int Export(const std::optional<KeyName>& key) {
     } else {
         for (RootKey root : {RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine,
                              RootKey::Users, RootKey::CurrentConfig})
-            for (const std::string& name : platform::EnumSubkeys(root, "").value_or(std::vector<std::string>{}))
-                ExportKey(root, name, out);
+            ExportKey(root, "", out);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
@@ -437,6 +437,8 @@ int RunReg(int argc, char** argv) {
     if (action == "export" && count == 1) return Export(key);
     if (action == "get" && count == 2) return Get(*key, words[2]);
     if (action == "set" && count == 3) return Set(*key, words[2], words[3], args.Has("--dword"));
+    if (action == "delete" && count == 1 && key->path.find_first_not_of('\\') == std::string::npos)
+        return Usage("a root key cannot be deleted");
     if (action == "delete" && count <= 2)
         return Delete(*key, count == 2 ? std::optional<std::string>(words[2]) : std::nullopt);
     if (action == "list" && count == 1) return List(*key);

@@ -69,6 +69,9 @@ TEST_F(RegCommand, SubcommandsAndTheirExitCodes) {
         {{"delete", std::string(kKey) + "\\Shop7"}, 0, ""},
         {{"delete", std::string(kKey) + "\\Shop7"}, 1, ""},
         {{"list", kKey}, 0, "\"ShoppingCart\"=\"PayPal\"\n"},
+        {{"delete", "HKLM"}, 2, ""},
+        {{"delete", "HKLM\\"}, 2, ""},
+        {{"set", "HKLM", "A", "1"}, 1, ""},
         {{"get", "HKEY_NOWHERE\\X", "A"}, 2, ""},
         {{"get", kKey}, 2, ""},
         {{"frobnicate", kKey}, 2, ""},
@@ -129,6 +132,15 @@ TEST_F(RegCommand, ExportThenImportIntoAnEmptyStoreGivesTheSameExport) {
     EXPECT_EQ(one.out.find("DefaultSCID"), std::string::npos);
     EXPECT_NE(one.out.find("Taxable"), std::string::npos);
     EXPECT_EQ(Do({"export", "HKLM\\Nothing"}).exit, 1);
+
+    // A root exports as the keys below it, and imports back.
+    ToolRun root = Do({"export", "HKCU"});
+    ASSERT_EQ(root.exit, 0);
+    EXPECT_EQ(root.out.rfind("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n", 0), 0u);
+    test::TempDir third;
+    std::string rootFile = third.Write("root.reg", root.out);
+    ASSERT_EQ(Reg(third.File("registry.db"), {"import", rootFile}).exit, 0);
+    EXPECT_EQ(Reg(third.File("registry.db"), {"export"}).out, root.out);
 }
 
 TEST_F(RegCommand, ImportAppliesDeletionsAndLongHexLines) {

@@ -97,7 +97,9 @@ void ExportKey(RootKey root, const std::string& path, std::string& out) {
     for (const RegValue& value : platform::EnumValues(root, path).value_or(std::vector<RegValue>{}))
         out += ValueLine(value) + "\r\n";
     if (!path.empty()) out += "\r\n";
-    for (const std::string& name : platform::EnumSubkeys(root, path).value_or(std::vector<std::string>{}))
+    std::vector<std::string> subkeys =
+        platform::EnumSubkeys(root, path).value_or(std::vector<std::string>{});
+    for (const std::string& name : subkeys)
         ExportKey(root, path.empty() ? name : path + "\\" + name, out);
 }
 
@@ -147,8 +149,9 @@ std::optional<std::string> ReadHexString(std::string_view data) {
     while (pos < data.size()) {
         size_t end = data.find(',', pos);
         std::string_view item = data.substr(pos, end == std::string_view::npos ? end : end - pos);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        size_t first = item.find_first_not_of(" \t"), last = item.find_last_not_of(" \t");
+        item = first == std::string_view::npos ? std::string_view()
+                                               : item.substr(first, last - first + 1);
         if (item.empty() || item.size() > 2 || !IsHexDigit(item[0]) ||
             (item.size() == 2 && !IsHexDigit(item[1])))
             return std::nullopt;
@@ -277,9 +280,10 @@ std::optional<std::vector<Operation>> ParseRegFile(const std::string& content, i
         std::optional<Operation> op;
         if (line[0] == '[') {
             op = ParseKeyLine(line);
-            if (op)
-                current = op->kind == Operation::CreateKey ? std::optional<KeyName>({op->root, op->path})
-                                                           : std::nullopt;
+            if (op && op->kind == Operation::CreateKey)
+                current = KeyName{op->root, op->path};
+            else if (op)
+                current.reset();  // values after a deleted key have nowhere to go
         } else if ((line[0] == '"' || line[0] == '@') && current) {
             op = ParseValueLine(line, *current);
         }
@@ -292,7 +296,8 @@ std::optional<std::vector<Operation>> ParseRegFile(const std::string& content, i
 
 bool Apply(const Operation& op) {
     switch (op.kind) {
-        case Operation::CreateKey: return platform::CreateKey(op.root, op.path) == RegResult::Success;
+        case Operation::CreateKey:
+            return platform::CreateKey(op.root, op.path) == RegResult::Success;
         case Operation::DeleteKey: {
             RegResult result = platform::DeleteTree(op.root, op.path);
             return result == RegResult::Success || result == RegResult::NotFound;

@@ -1,11 +1,15 @@
 // Every registry key and value name the toolkit uses, in one place: nothing else spells them.
 #pragma once
 
+#include <string_view>
+
 namespace qm::regkeys {
 
 // Main settings key and its values.
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Quillmart\\FrontPageAddin";
-inline constexpr const char* kSettingsKeyLastPart = "FrontPageAddin";
+// The last part of the settings key's path, by which the settings key is recognised.
+inline constexpr std::string_view kSettingsKeyLastPart =
+    std::string_view(kSettingsKey).substr(std::string_view(kSettingsKey).rfind('\\') + 1);
 inline constexpr const char* kShoppingCart = "ShoppingCart";
 inline constexpr const char* kDefaultSCID = "DefaultSCID";
 inline constexpr const char* kDefaultPPEmail = "DefaultPPEmail";

@@ -23,7 +23,7 @@ using platform::RootKey;
 
 // The settings key is recognised by its last path part, compared exactly.
 bool IsSettingsKey(std::string_view path) {
-    std::string suffix = std::string("\\") + regkeys::kSettingsKeyLastPart;
+    std::string suffix = "\\" + std::string(regkeys::kSettingsKeyLastPart);
     return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
 }
 

@@ -173,7 +173,8 @@ TEST_F(RegCommand, AMalformedLineIsRefusedWithItsNumberAndChangesNothing) {
         {"root alone", "REGEDIT4\r\n[HKEY_LOCAL_MACHINE]\r\n", 2},
         {"unclosed key", "REGEDIT4\r\n[HKLM\\New\r\n", 2},
         {"binary type", "REGEDIT4\r\n[HKLM\\New]\r\n\"b\"=hex:01,02\r\n", 3},
-        {"bad hex in a wrapped line", "REGEDIT4\r\n[HKLM\\New]\r\n\"h\"=hex(1):41,\\\r\n  zz\r\n", 3},
+        {"bad hex in a wrapped line",
+         "REGEDIT4\r\n[HKLM\\New]\r\n\"h\"=hex(1):41,\\\r\n  zz\r\n", 3},
         {"key name too long", "REGEDIT4\r\n[HKLM\\" + std::string(256, 'k') + "]\r\n", 2},
     };
     ASSERT_EQ(Do({"set", "HKLM\\Existing", "V", "1"}).exit, 0);

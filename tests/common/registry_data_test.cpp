@@ -94,7 +94,8 @@ TEST_F(RegistryPrimitives, TwoReadsShareOneBufferPerForm) {
 }
 
 TEST_F(RegistryPrimitives, NumbersReadAsDecimalText) {
-    ASSERT_EQ(platform::CreateKey(RootKey::CurrentUser, "Software\\Ed"), platform::RegResult::Success);
+    ASSERT_EQ(platform::CreateKey(RootKey::CurrentUser, "Software\\Ed"),
+              platform::RegResult::Success);
     ASSERT_EQ(platform::SetDword(RootKey::CurrentUser, "Software\\Ed", "Synch Type", 2),
               platform::RegResult::Success);
     EXPECT_STREQ(ReadRegOneData(RootKey::CurrentUser, "Software\\Ed", "Synch Type"), "2");

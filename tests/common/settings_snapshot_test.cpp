@@ -19,6 +19,10 @@ using platform::RootKey;
 
 constexpr const char* kSettings = "SOFTWARE\\Quillmart\\FrontPageAddin";
 
+std::optional<std::string> Optional(const char* text) {
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
 class SettingsSnapshotTest : public ::testing::Test {
 protected:
     test::TempRegistry registry;
@@ -73,12 +77,13 @@ TEST_F(SettingsSnapshotTest, TheDefaultCartComesFromTheFirstRealMerchant) {
         ResetSettingsSnapshot();
         platform::DeleteTree(RootKey::LocalMachine, "SOFTWARE");
         Key(kSettings);
-        for (const std::string& merchant : c.merchants) Set(std::string(kSettings) + "\\" + merchant, "MerchantID", "M");
+        for (const std::string& merchant : c.merchants)
+            Set(std::string(kSettings) + "\\" + merchant, "MerchantID", "M");
         if (c.storedCart) Set(kSettings, "ShoppingCart", c.storedCart);
 
         EXPECT_EQ(ValidateRegistry("HKEY_LOCAL_MACHINE", kSettings, ""), "Success");
-        EXPECT_EQ(Get(kSettings, "ShoppingCart"), c.cartAfter ? std::optional<std::string>(c.cartAfter) : std::nullopt);
-        EXPECT_EQ(Get(kSettings, "DefaultSCID"), c.scidAfter ? std::optional<std::string>(c.scidAfter) : std::nullopt);
+        EXPECT_EQ(Get(kSettings, "ShoppingCart"), Optional(c.cartAfter));
+        EXPECT_EQ(Get(kSettings, "DefaultSCID"), Optional(c.scidAfter));
         EXPECT_EQ(SettingsSnapshot().cartStored, c.storedCart != nullptr);
     }
     EXPECT_TRUE(boxes.Boxes().empty());

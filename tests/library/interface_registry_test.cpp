@@ -175,7 +175,8 @@ TEST_F(LibraryInterface, CallerIdentificationConventions) {
                              "pProgramPath , szWindowsVersion " + windows63 + ".");
     EXPECT_EQ(identified[3].substr(0, 36), "QuillmartEditor, nCallingProgram 3, ");
     EXPECT_EQ(identified[4].substr(0, 26), "Other, nCallingProgram 3, ");
-    for (const std::string& line : lines) EXPECT_EQ(line.find("earlier session"), std::string::npos);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("earlier session"), std::string::npos);
 }
 
 TEST_F(LibraryInterface, ValidateRegistryFillsTheDefaultCartAndRefusesUnknownRoots) {
@@ -188,13 +189,14 @@ TEST_F(LibraryInterface, ValidateRegistryFillsTheDefaultCartAndRefusesUnknownRoo
                   platform::RegResult::Success);
 
     EXPECT_EQ(Take(lib, validate("HKEY_LOCAL_MACHINE", settings.c_str(), nullptr)), "Success");
-    platform::RegValue value;
-    ASSERT_EQ(platform::QueryValue(platform::RootKey::LocalMachine, settings, "ShoppingCart", 64, value),
-              platform::RegResult::Success);
-    EXPECT_EQ(value.text, "Quillmart");
-    ASSERT_EQ(platform::QueryValue(platform::RootKey::LocalMachine, settings, "DefaultSCID", 64, value),
-              platform::RegResult::Success);
-    EXPECT_EQ(value.text, "Shop9");
+    auto stored = [&](const char* name) {
+        platform::RegValue value;
+        platform::RegResult result =
+            platform::QueryValue(platform::RootKey::LocalMachine, settings, name, 64, value);
+        return result == platform::RegResult::Success ? value.text : "(absent)";
+    };
+    EXPECT_EQ(stored("ShoppingCart"), "Quillmart");
+    EXPECT_EQ(stored("DefaultSCID"), "Shop9");
     EXPECT_TRUE(boxes.Boxes().empty());
 
     EXPECT_EQ(Take(lib, validate("HKLM", settings.c_str(), "")), "Invalid registry key HKLM");

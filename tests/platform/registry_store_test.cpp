@@ -60,7 +60,8 @@ TEST_F(RegistryStore, SubkeysComeInCaseInsensitiveNameOrder) {
 
 TEST_F(RegistryStore, ValuesKeepCreationOrderAndTheirFirstSpelling) {
     ASSERT_EQ(CreateKey(HKLM, "K"), RegResult::Success);
-    for (const char* name : {"Zeta", "alpha", "Mid"}) ASSERT_EQ(SetString(HKLM, "K", name, "1"), RegResult::Success);
+    for (const char* name : {"Zeta", "alpha", "Mid"})
+        ASSERT_EQ(SetString(HKLM, "K", name, "1"), RegResult::Success);
     ASSERT_EQ(SetString(HKLM, "K", "ZETA", "2"), RegResult::Success);  // overwrite in place
     EXPECT_EQ(ValueNames("K"), (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
     EXPECT_EQ(Text("K", "zeta"), "2");
@@ -188,7 +189,8 @@ TEST_F(RegistryStore, TwoProcessesWritingAndReadingAtOnceLoseNothing) {
                 std::string name = who + std::to_string(i);
                 std::string path = "Shared\\" + who + "\\" + std::to_string(i % 7);
                 if (CreateKey(HKLM, path) != RegResult::Success) return false;
-                if (SetString(HKLM, "Shared", name, "value " + name) != RegResult::Success) return false;
+                if (SetString(HKLM, "Shared", name, "value " + name) != RegResult::Success)
+                    return false;
                 RegValue value;
                 if (QueryValue(HKLM, "Shared", name, 1024, value) != RegResult::Success ||
                     value.text != "value " + name)

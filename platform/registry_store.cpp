@@ -100,11 +100,14 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 
 // Switching to WAL needs a moment alone with the file; another process opening at the same
-// instant makes it busy, so it is retried within the busy time-out.
+// instant makes it busy, so it is retried within the busy time-out. A file system without
+// WAL support keeps the rollback journal, which is just as safe, only less concurrent.
 bool UseWal(sqlite3* db) {
     for (int attempt = 0; attempt < kBusyTimeoutMs / 10; ++attempt) {
         Statement mode(db, "PRAGMA journal_mode=WAL");
-        if (mode.Step() == SQLITE_ROW && EqualsNoCase(mode.Text(0), "wal")) return true;
+        int step = mode.Step();
+        if (step == SQLITE_ROW) return true;
+        if (step != SQLITE_BUSY && step != SQLITE_LOCKED) return false;
         usleep(10000);
     }
     return false;

@@ -216,6 +216,28 @@ TEST_F(RegistryStore, TwoProcessesWritingAndReadingAtOnceLoseNothing) {
     }
 }
 
+TEST_F(RegistryStore, TwoProcessesCreatingANewDatabaseAtOnceBothSucceed) {
+    for (int round = 0; round < 5; ++round) {
+        std::string path = registry.Dir().File("fresh" + std::to_string(round) + ".db");
+        ResetRegistry();
+        setenv("QUILLMART_REGISTRY", path.c_str(), 1);
+        auto writer = [](const char* who) {
+            return [who] {
+                return CreateKey(HKLM, who) == RegResult::Success &&
+                       SetString(HKLM, who, "V", who) == RegResult::Success;
+            };
+        };
+        pid_t first = Spawn(writer("a"));
+        pid_t second = Spawn(writer("b"));
+        EXPECT_EQ(Wait(first), 0) << "round " << round;
+        EXPECT_EQ(Wait(second), 0) << "round " << round;
+        EXPECT_EQ(Text("a", "V"), "a");
+        EXPECT_EQ(Text("b", "V"), "b");
+    }
+    ResetRegistry();
+    setenv("QUILLMART_REGISTRY", registry.Path().c_str(), 1);
+}
+
 bool IntegrityOk(const std::string& path) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;

@@ -49,8 +49,9 @@ public:
     bool Loaded() const { return handle_ != nullptr; }
     void* Symbol(const std::string& name) const { return dlsym(handle_, name.c_str()); }
     // The export `name` with the type its declaration in the public header gives it.
+    // (decltype names the type without referring to the library's own symbol.)
     template <typename Fn>
-    Fn Get(const char* name, Fn) const {
+    Fn Get(const char* name) const {
         return reinterpret_cast<Fn>(Symbol(name));
     }
 
@@ -60,8 +61,8 @@ private:
 
 // Turns a BSTR result into text and frees it, checking its length prefix and terminator.
 std::string Take(const Library& lib, BSTR text) {
-    auto byteLen = lib.Get("SysStringByteLen", &SysStringByteLen);
-    auto release = lib.Get("SysFreeString", &SysFreeString);
+    auto byteLen = lib.Get<decltype(&SysStringByteLen)>("SysStringByteLen");
+    auto release = lib.Get<decltype(&SysFreeString)>("SysFreeString");
     EXPECT_NE(text, nullptr);
     if (!text) return {};
     uint32_t length = byteLen(text);
@@ -128,9 +129,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(LibraryInterface, CallerIdentificationConventions) {
-    auto traceMode = lib.Get("BstrTraceMode", &BstrTraceMode);
-    auto identify = lib.Get("BstrCallingProgram", &BstrCallingProgram);
-    auto validate = lib.Get("BstrValidateRegistry", &BstrValidateRegistry);
+    auto traceMode = lib.Get<decltype(&BstrTraceMode)>("BstrTraceMode");
+    auto identify = lib.Get<decltype(&BstrCallingProgram)>("BstrCallingProgram");
+    auto validate = lib.Get<decltype(&BstrValidateRegistry)>("BstrValidateRegistry");
     const std::string settings = "SOFTWARE\\Quillmart\\FrontPageAddin";
     ASSERT_EQ(platform::CreateKey(platform::RootKey::LocalMachine, settings + "\\Shop7"),
               platform::RegResult::Success);
@@ -180,8 +181,8 @@ TEST_F(LibraryInterface, CallerIdentificationConventions) {
 }
 
 TEST_F(LibraryInterface, ValidateRegistryFillsTheDefaultCartAndRefusesUnknownRoots) {
-    auto validate = lib.Get("BstrValidateRegistry", &BstrValidateRegistry);
-    auto setHook = lib.Get("QmSetMessageBoxHook", &QmSetMessageBoxHook);
+    auto validate = lib.Get<decltype(&BstrValidateRegistry)>("BstrValidateRegistry");
+    auto setHook = lib.Get<decltype(&QmSetMessageBoxHook)>("QmSetMessageBoxHook");
     test::ScriptedMessageBoxes boxes(setHook);
     const std::string settings = "SOFTWARE\\Quillmart\\FrontPageAddin";
     for (const char* merchant : {"Demo", "Shop9"})

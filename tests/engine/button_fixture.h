@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override { ResetCaller(); }
 
+public:
     // An add button with item values and no optional texts.
     static Image Item(const char* id = "RB-1") {
         Image image{};
@@ -57,6 +58,7 @@ protected:
         return site;
     }
 
+protected:
     ScriptedMessageBoxes boxes;
 };
 

@@ -69,12 +69,13 @@ std::optional<std::string> CleanSpecialCommands(const char* commands) {
     std::string text = commands;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "&=") == 0) text.resize(text.size() - 2);
-    // A piece is kept when its "&" is followed by a name character and, one further on, by
-    // anything but another "&"; it runs to the next "&".
+    // A piece is kept when its "&" is followed by a name character (not "=", and not another
+    // "&", which would make an empty name) and, one further on, by anything but "&"; it runs
+    // to the next "&".
     std::string kept;
     for (size_t amp = text.find('&'); amp != std::string::npos;) {
         size_t next = text.find('&', amp + 1);
-        bool good = amp + 1 < text.size() && text[amp + 1] != '=' &&
+        bool good = amp + 1 < text.size() && text[amp + 1] != '=' && text[amp + 1] != '&' &&
                     (amp + 2 >= text.size() || text[amp + 2] != '&');
         if (good) kept.append(text, amp, (next == std::string::npos ? text.size() : next) - amp);
         amp = next;

@@ -29,19 +29,18 @@ const char* CartTypeName(int32_t type) {
 }  // namespace
 
 void InitImage(Image& image) {
+    // The record is byte-packed: its fields are assigned by name, never through pointers to
+    // them, which would be misaligned.
     image.nType = IMAGE_PLAIN;
-    for (const char** text : {&image.pOrigTag, &image.pFollowingText, &image.pButtonFilename,
-                              &image.pButtonWidth, &image.pButtonHeight, &image.pID,
-                              &image.pDescription, &image.pTaxable, &image.pPrice,
-                              &image.pShippingAmount, &image.pShippingMeasure,
-                              &image.pMaxQtyDigits, &image.pExtraText1, &image.pExtraText2,
-                              &image.pExtraText3, &image.pExtraText4, &image.pExtraText5,
-                              &image.pImageFilename, &image.pImageWidth, &image.pImageHeight,
-                              &image.pExtraText6, &image.pExtraText7, &image.pAddToOrderMethod,
-                              &image.pQuantityMethod, &image.pSpecialCommands,
-                              &image.pReviewCheckoutTarget})
-        *text = kEmptyText;
-    for (auto& attribute : image.pAttribute) attribute = kEmptyText;
+    image.pOrigTag = image.pFollowingText = image.pButtonFilename = kEmptyText;
+    image.pButtonWidth = image.pButtonHeight = image.pID = image.pDescription = kEmptyText;
+    image.pTaxable = image.pPrice = image.pShippingAmount = image.pShippingMeasure = kEmptyText;
+    image.pMaxQtyDigits = kEmptyText;
+    image.pExtraText1 = image.pExtraText2 = image.pExtraText3 = image.pExtraText4 = kEmptyText;
+    image.pExtraText5 = image.pImageFilename = image.pImageWidth = image.pImageHeight = kEmptyText;
+    image.pExtraText6 = image.pExtraText7 = image.pAddToOrderMethod = kEmptyText;
+    image.pQuantityMethod = image.pSpecialCommands = image.pReviewCheckoutTarget = kEmptyText;
+    for (size_t i = 0; i < sizeof image.pAttribute / sizeof image.pAttribute[0]; ++i) image.pAttribute[i] = kEmptyText;
     image.pQty = "1";
     image.bNoRepeat = 0;
     image.pPopUpInput = nullptr;

@@ -108,7 +108,8 @@ TEST_F(PageOperation, RecordsAreMetWhereTheScanMadeThem) {
     EXPECT_EQ(count, MAX_IMAGES);
     for (int i = 0; i < count; ++i) {
         std::string_view tag = std::string_view(page).substr(places[i].pos);
-        EXPECT_EQ(tag.substr(0, std::strlen(Scans().images[i].pOrigTag)), Scans().images[i].pOrigTag) << i;
+        const std::string scanned = Scans().images[i].pOrigTag;  // a copy: the record is byte-packed
+        EXPECT_EQ(tag.substr(0, scanned.size()), scanned) << i;
     }
     for (std::string name : {"checkout", "add_to_order"}) {
         std::string text = ReadWhole(kPages + name + ".expected.html");

@@ -57,7 +57,8 @@ void Filler(std::string& page, size_t upTo, size_t n) {
     }
 }
 
-// A page of about `megabytes` MB with 200 blocks per MB and one selected picture in the middle.
+// A page of about `megabytes` MB with 200 blocks per MB and one selected picture after the
+// 100th block.
 std::string GeneratePage(size_t megabytes) {
     const size_t size = megabytes * kMegabyte;
     const size_t blocks = size / kBytesPerBlock;
@@ -66,7 +67,7 @@ std::string GeneratePage(size_t megabytes) {
     page += "<HTML>\r\n<HEAD><TITLE>Kites</TITLE></HEAD>\r\n<BODY>\r\n<TABLE>\r\n";
     for (size_t n = 0; n < blocks; ++n) {
         page += "  <TR>\r\n";
-        if (n == blocks / 2)
+        if (n == 100)  // within the 500 records a scan keeps
             page += "    <TD><QM-SELECTED><IMG SRC=\"images/new.gif\" WIDTH=60 HEIGHT=40></QM-SELECTED> New kite</TD>\r\n";
         page += Block(n);
         Filler(page, (n + 1) * kBytesPerBlock - 20, n);

@@ -136,6 +136,8 @@ void PageWalk::HandleTag() {
         else Picture(record);
         return;
     }
+    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
+    if (next != 'q' && next != '/' && next != 'a') { CopyTo(pos_ + 1); return; }  // nothing to handle
     if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
     if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
     if (oldClosings_ > 0 && At(kCartInputStart)) {
@@ -230,6 +232,9 @@ private:
         return true;
     }
     bool HandleTag();
+    bool CartBlockStart();
+    void BlockOrFormEnd(bool formEnd);
+    bool Picture();
 
     std::string_view in_;
     size_t pos_ = 0;
@@ -250,51 +255,73 @@ std::vector<RecordPlace> RecordLocator::Run() {
 
 bool RecordLocator::HandleTag() {
     using namespace markers;
-    if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
-    if (At(kCartBlockStart)) {
-        size_t end = TagEnd(in_, pos_);
-        inCartBlock_ = true;
-        size_t start = pos_;
-        pos_ = end;
-        if (Full()) return true;
-        recordOpen_ = false;
-        if (!KeepTag(end - start)) return false;
-        recordOpen_ = true;
-        blockPos_ = start;
-        return true;
-    }
-    if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
-    if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
-    if (At(kCartBlockEnd) || At(kFormEnd)) {
-        bool formEnd = At(kFormEnd);
-        if (formEnd) inForm_ = false; else inCartBlock_ = false;
-        if (recordOpen_) {
-            recordOpen_ = false;
-            if (!Full()) places_.push_back({blockPos_, true});
-        } else if (formEnd) {
-            recordOpen_ = false;
-        }
-        pos_ += formEnd ? kFormEnd.size() : kCartBlockEnd.size();
-        return true;
-    }
-    if (At(kLink)) { pos_ += kLink.size(); return true; }
-    if (At(kForm)) { pos_ = TagEnd(in_, pos_); inForm_ = true; return true; }
-    if (At(kInput)) { pos_ = ForEachAttribute(in_, pos_ + kInput.size(), [](std::string_view, std::string_view) {}); return true; }
-    if (At(kImg)) {
-        size_t end = TagEnd(in_, pos_);
-        if (inCartBlock_ || inForm_ || Full()) { pos_ += kImg.size(); return true; }
-        recordOpen_ = false;
-        if (!KeepTag(end - pos_)) return false;
-        places_.push_back({pos_, false});
-        pos_ = end;
-        return true;
-    }
-    if (At(kSpecialSet)) {
-        size_t end = in_.find('>', pos_ + kSpecialSet.size());
-        pos_ = end == npos ? in_.size() : end;
-        return true;
+    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
+    switch (next) {  // the second character picks the few words worth comparing
+        case 'q':
+            if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
+            if (At(kCartBlockStart)) return CartBlockStart();
+            break;
+        case '/':
+            if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
+            if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
+            if (At(kCartBlockEnd) || At(kFormEnd)) { BlockOrFormEnd(At(kFormEnd)); return true; }
+            break;
+        case 'a':
+            if (At(kLink)) { pos_ += kLink.size(); return true; }
+            break;
+        case 'f':
+            if (At(kForm)) { pos_ = TagEnd(in_, pos_); inForm_ = true; return true; }
+            break;
+        case 'i':
+            if (At(kInput)) {
+                pos_ = ForEachAttribute(in_, pos_ + kInput.size(), [](std::string_view, std::string_view) {});
+                return true;
+            }
+            if (At(kImg)) return Picture();
+            break;
+        case '!':
+            if (At(kSpecialSet)) {
+                size_t end = in_.find('>', pos_ + kSpecialSet.size());
+                pos_ = end == npos ? in_.size() : end;
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     ++pos_;
+    return true;
+}
+
+bool RecordLocator::CartBlockStart() {
+    size_t end = TagEnd(in_, pos_);
+    inCartBlock_ = true;
+    size_t start = pos_;
+    pos_ = end;
+    if (Full()) return true;
+    recordOpen_ = false;
+    if (!KeepTag(end - start)) return false;
+    recordOpen_ = true;
+    blockPos_ = start;
+    return true;
+}
+
+void RecordLocator::BlockOrFormEnd(bool formEnd) {
+    if (formEnd) inForm_ = false; else inCartBlock_ = false;
+    if (recordOpen_) {
+        recordOpen_ = false;
+        if (!Full()) places_.push_back({blockPos_, true});
+    }
+    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
+}
+
+bool RecordLocator::Picture() {
+    size_t end = TagEnd(in_, pos_);
+    if (inCartBlock_ || inForm_ || Full()) { pos_ += markers::kImg.size(); return true; }
+    recordOpen_ = false;
+    if (!KeepTag(end - pos_)) return false;
+    places_.push_back({pos_, false});
+    pos_ = end;
     return true;
 }
 

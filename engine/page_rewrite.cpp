@@ -362,6 +362,7 @@ std::string WithoutSelectionMarkers(std::string_view page) {
 std::optional<std::string> AddShopping(const char* action, const char* page, const char* htmlFilename,
                                        const WebSite& site, const Image& values) {
     if (!page || !htmlFilename) return std::nullopt;
+    Buttons().texts.clear();  // corrected attribute texts of an earlier operation
     NameValueList variables;
     Set(variables, "ProductFilename", BaseName(htmlFilename));
     std::string text = page;
@@ -400,7 +401,9 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     blocks.pMerchantID = Either(site.pMerchantID, scanned.pMerchantID);
     std::string rewritten = CreateShoppingHtmlFile(text, images, count, variables, blocks);
 
-    if (act != "Checkout" && !GetErrorMessages().empty()) {
+    // Every page operation is refused when a block could not be written (a checkout too: the
+    // picture would otherwise stand where a button was, and the caller would hear "Success").
+    if (!GetErrorMessages().empty()) {
         platform::ShowMessageBox(0, GetErrorMessages(), kUtilityCaption, MB_OK | MB_ICONEXCLAMATION);
         return text;
     }

@@ -87,9 +87,9 @@ TEST_F(PageOperation, MissingSiteDirectoryKeepsThePage) {
     WebSite site = Site();
     site.pSiteDirectory = "";
     const char* page = "<P><QM-SELECTED><IMG SRC=\"a.gif\"></QM-SELECTED> A</P>";
-    for (int i = 0; i < 2; ++i) {  // every time, not only the first time after loading
+    for (const char* action : {"AddToOrder", "AddToOrder", "Checkout"}) {  // every time, not only the first
         boxes.Clear();
-        EXPECT_EQ(AddShopping("AddToOrder", page, "p.html", site, NewValues()).value(),
+        EXPECT_EQ(AddShopping(action, page, "p.html", site, NewValues()).value(),
                   "<P><QM-SELECTED><IMG SRC=\"a.gif\"></QM-SELECTED> A</P>");
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Site Directory not specified."});
     }

@@ -70,8 +70,14 @@ public:
 
 private:
     bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
-    void CopyTo(size_t end);
-    void Skip(size_t end) { pos_ = end; }
+    // Input up to `end` is kept; it is appended in one piece when the output is next needed.
+    void CopyTo(size_t end) { pos_ = end; }
+    void Skip(size_t end) {
+        Flush();
+        pos_ = copied_ = end;
+    }
+    void Flush();
+    const std::string& Indent();
     void HandleTag();
     void Picture(Image& record);
     void Block(Image& record);
@@ -89,6 +95,7 @@ private:
     const WebSite& site_;
     std::string out_;
     size_t pos_ = 0;              // input consumed up to here
+    size_t copied_ = 0;           // input appended to the output up to here
     std::vector<RecordPlace> places_;
     size_t next_ = 0;             // the next record place
     std::string indent_;          // blanks that start the current page line
@@ -111,20 +118,28 @@ std::string PageWalk::Run() {
         HandleTag();
     }
     if (formOpen_) CloseForm();  // a block at the very end still gets its form closed
+    Flush();
     return std::move(out_);
 }
 
-// Copies text between tags; a line break makes the blanks that start the next line the indent.
-void PageWalk::CopyTo(size_t end) {
-    std::string_view chunk = in_.substr(pos_, end - pos_);
-    out_.append(chunk);
-    size_t lineFeed = chunk.rfind('\n');
-    if (lineFeed != npos) {
-        size_t start = lineFeed + 1, stop = start;
-        while (stop < chunk.size() && IsBlank(chunk[stop]) && stop - start < kMaxIndent) ++stop;
-        indent_.assign(chunk.substr(start, stop - start));
+// Appends the kept input; a line break in it makes the blanks that start the next line (at
+// most 63) the indent.
+void PageWalk::Flush() {
+    if (pos_ <= copied_) return;
+    const char* chunk = in_.data() + copied_;
+    const size_t length = pos_ - copied_;
+    out_.append(chunk, length);
+    if (const void* hit = memrchr(chunk, '\n', length)) {
+        size_t start = static_cast<size_t>(static_cast<const char*>(hit) - chunk) + 1, stop = start;
+        while (stop < length && IsBlank(chunk[stop]) && stop - start < kMaxIndent) ++stop;
+        indent_.assign(chunk + start, stop - start);
     }
-    pos_ = end;
+    copied_ = pos_;
+}
+
+const std::string& PageWalk::Indent() {
+    Flush();
+    return indent_;
 }
 
 void PageWalk::HandleTag() {
@@ -202,7 +217,8 @@ void PageWalk::Block(Image& record) {
 }
 
 void PageWalk::WriteBlock(const Image& record) {
-    if (!OutputOneImage(out_, vars_, record, site_, indent_, siteDirectoryReported_)) return;
+    const std::string indent = Indent();
+    if (!OutputOneImage(out_, vars_, record, site_, indent, siteDirectoryReported_)) return;
     formOpen_ = true;
     size_t cellEnd = cellEnd_.From(in_, pos_);
     size_t cellStart = cellStart_.From(in_, pos_);
@@ -210,8 +226,9 @@ void PageWalk::WriteBlock(const Image& record) {
 }
 
 void PageWalk::CloseForm() {
+    const std::string indent = Indent();
     while (!out_.empty() && (IsBlank(out_.back()) || IsLineBreak(out_.back()))) out_.pop_back();
-    out_ += ClosingText(indent_);
+    out_ += ClosingText(indent);
     formOpen_ = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,9 +37,22 @@ const std::set<std::string> kCatalogue = {
 // Our own additions beside the catalogue: the string functions and the hooks.
 const std::set<std::string> kPlatformExports = {"SysAllocStringByteLen", "SysFreeString",
                                                 "SysStringByteLen", "QmSetMessageBoxHook"};
-// The catalogue's exports built so far; each issue adds its own.
-const std::vector<std::string> kBuilt = {"BstrCallingProgram", "BstrTraceMode",
-                                         "BstrValidateRegistry"};
+// The names the library is linked to export: its version script lists the exports built so far.
+std::vector<std::string> BuiltExports() {
+    std::vector<std::string> names;
+    std::ifstream map(std::string(QM_SOURCE_DIR) + "/library/exports.map");
+    std::string line;
+    bool global = false;
+    while (std::getline(map, line)) {
+        if (line.find("global:") != std::string::npos) { global = true; continue; }
+        if (line.find("local:") != std::string::npos) break;
+        size_t start = line.find_first_not_of(" \t");
+        size_t end = line.find(';');
+        if (global && start != std::string::npos && end != std::string::npos && end > start)
+            names.push_back(line.substr(start, end - start));
+    }
+    return names;
+}
 
 class Library {
 public:
@@ -101,8 +115,10 @@ std::set<std::string> DefinedFunctions(const char* library) {
 }
 
 TEST_F(LibraryInterface, ExportsAreTheCatalogueAndNothingElse) {
-    for (const std::string& name : kBuilt) {
-        EXPECT_TRUE(kCatalogue.count(name)) << name;
+    const std::vector<std::string> built = BuiltExports();
+    ASSERT_FALSE(built.empty());
+    for (const std::string& name : built) {
+        EXPECT_TRUE(kCatalogue.count(name) || kPlatformExports.count(name)) << name;
         EXPECT_NE(lib.Symbol(name), nullptr) << name;
     }
     for (const std::string& name : kPlatformExports) EXPECT_NE(lib.Symbol(name), nullptr) << name;
@@ -111,11 +127,9 @@ TEST_F(LibraryInterface, ExportsAreTheCatalogueAndNothingElse) {
     for (const std::string& name : exported)
         EXPECT_TRUE(kCatalogue.count(name) || kPlatformExports.count(name))
             << name << " is exported but not in the catalogue";
-    for (const std::string& name : kCatalogue) {
-        if (!exported.count(name)) continue;
-        EXPECT_NE(std::find(kBuilt.begin(), kBuilt.end(), name), kBuilt.end())
-            << name << " is exported: add it to the built list";
-    }
+    for (const std::string& name : exported)
+        EXPECT_NE(std::find(built.begin(), built.end(), name), built.end())
+            << name << " is exported but not listed in library/exports.map";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

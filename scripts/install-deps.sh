@@ -5,7 +5,7 @@ kind=${1:-test}
 
 packages="cmake ninja-build g++ pkg-config binutils libsqlite3-dev libcurl4-openssl-dev"
 if [ "$kind" = test ]; then
-  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev clang \
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev clang chromium openssl \
 libclang-rt-14-dev valgrind python3 python3-pyftpdlib"
 fi
 

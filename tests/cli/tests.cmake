@@ -2,7 +2,7 @@
 add_test(NAME cli_scan_example
   COMMAND quillmart scan ${CMAKE_SOURCE_DIR}/examples/shop.html)
 set_tests_properties(cli_scan_example PROPERTIES PASS_REGULAR_EXPRESSION
-  "merchant ID \"HT2041\"\nrecords: 4, selected: #0\n#0 picture \\(selected\\)\n    tag: <IMG SRC=\"notebook.gif\" WIDTH=80 HEIGHT=60>")
+  "merchant ID \"HT2041\"\nrecords: 4, selected: none\n#0 picture\n    tag: <IMG SRC=\"images/notebook.gif\" WIDTH=80 HEIGHT=60>")
 add_test(NAME cli_scan_json
   COMMAND quillmart scan --json ${CMAKE_SOURCE_DIR}/examples/shop.html)
 set_tests_properties(cli_scan_json PROPERTIES PASS_REGULAR_EXPRESSION

@@ -30,18 +30,18 @@ const char* CartTypeName(int32_t type) {
 
 void InitImage(Image& image) {
     image.nType = IMAGE_PLAIN;
-    for (const char** text : {&image.pOrigTag, &image.pFollowingText, &image.pButtonFilename,
-                              &image.pButtonWidth, &image.pButtonHeight, &image.pID,
-                              &image.pDescription, &image.pTaxable, &image.pPrice,
-                              &image.pShippingAmount, &image.pShippingMeasure,
-                              &image.pMaxQtyDigits, &image.pExtraText1, &image.pExtraText2,
-                              &image.pExtraText3, &image.pExtraText4, &image.pExtraText5,
-                              &image.pImageFilename, &image.pImageWidth, &image.pImageHeight,
-                              &image.pExtraText6, &image.pExtraText7, &image.pAddToOrderMethod,
-                              &image.pQuantityMethod, &image.pSpecialCommands,
-                              &image.pReviewCheckoutTarget})
-        *text = kEmptyText;
-    for (auto& attribute : image.pAttribute) attribute = kEmptyText;
+    // The record is byte-packed: its fields are assigned by name, never through pointers or
+    // references, which would be misaligned.
+    image.pOrigTag = image.pFollowingText = image.pButtonFilename = kEmptyText;
+    image.pButtonWidth = image.pButtonHeight = image.pID = image.pDescription = kEmptyText;
+    image.pTaxable = image.pPrice = image.pShippingAmount = image.pShippingMeasure = kEmptyText;
+    image.pMaxQtyDigits = image.pExtraText1 = image.pExtraText2 = image.pExtraText3 = kEmptyText;
+    image.pExtraText4 = image.pExtraText5 = image.pImageFilename = image.pImageWidth = kEmptyText;
+    image.pImageHeight = image.pExtraText6 = image.pExtraText7 = kEmptyText;
+    image.pAddToOrderMethod = image.pQuantityMethod = image.pSpecialCommands = kEmptyText;
+    image.pReviewCheckoutTarget = kEmptyText;
+    for (size_t i = 0; i < sizeof image.pAttribute / sizeof *image.pAttribute; ++i)
+        image.pAttribute[i] = kEmptyText;
     image.pQty = "1";
     image.bNoRepeat = 0;
     image.pPopUpInput = nullptr;

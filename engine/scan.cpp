@@ -228,7 +228,9 @@ void Scanner::ApplyInput(const InputTag& input) {
         record.pQty = value();
         record.pQuantityMethod = EqualsNoCase(input.type, "TEXT") ? kQuantityEdit.data() : kQuantityFixed.data();
     } else if (StartsWithNoCase(name, 0, "itemAttributeList")) {
-        if (attributeCount_ < std::size(record.pAttribute)) record.pAttribute[attributeCount_++] = value();
+        // The record is byte-packed: the list is indexed, never bound to a reference.
+        if (attributeCount_ < sizeof record.pAttribute / sizeof *record.pAttribute)
+            record.pAttribute[attributeCount_++] = value();
     } else if (EqualsNoCase(name, "NoResponse")) {
         record.pAddToOrderMethod = input.value == "1" ? kBuyStayPut.data() : kBuyReviewCheckout.data();
     } else if (EqualsNoCase(name, "itemExtend1")) {

@@ -1,0 +1,1 @@
+qm_add_test(engine_fuzz_regressions_tests ${CMAKE_CURRENT_LIST_DIR}/fuzz_regressions_test.cpp)

@@ -156,10 +156,40 @@ public:
         Close("script");
         Raw("\n");
     }
-    void Selection() {
+    void SelectedPicture() {
         Raw("<QM-SELECTED>");
         Picture();
         Raw("</QM-SELECTED> Our best ring\r\n");
+    }
+    void Selection(SelectionPlace place) {
+        switch (place) {
+            case SelectionPlace::kPlainPicture:
+                SelectedPicture();
+                break;
+            case SelectionPlace::kPictureInLink:
+                Open("a", "href=\"best-ring.htm\"");
+                SelectedPicture();
+                Close("a");
+                Raw("\n");
+                break;
+            case SelectionPlace::kPictureInCartBlock:
+                Raw("<QuillmartShopCart,ID1,Best ring>\r\n");
+                SelectedPicture();
+                Open("form", "method=POST action=\"http://www.quillmart.com/cgi-bin/qm/order.cgi\"");
+                HiddenInput("itemID", "ID1");
+                Close("form");
+                Raw("</QuillmartShopCart>\r\n");
+                break;
+            case SelectionPlace::kPictureInForm:
+                Open("form", "action=\"https://www.example-pay.com/cgi-bin/webscr\" method=\"post\"");
+                HiddenInput("item", "best ring");
+                Open("p");
+                SelectedPicture();
+                Raw("</P>");
+                Close("form");
+                Raw("\n");
+                break;
+        }
     }
     void Block() {
         // Weights: text and tables dominate, as on real pages; markup the engine acts on is mixed in.
@@ -189,7 +219,7 @@ constexpr size_t kLargestBlock = 2048;  // no block is longer than this
 
 }  // namespace
 
-std::string GeneratePage(size_t size, uint64_t seed) {
+std::string GeneratePage(size_t size, uint64_t seed, SelectionPlace selection) {
     std::string page;
     page.reserve(size + kLargestBlock);
     Random random(seed);
@@ -199,12 +229,12 @@ std::string GeneratePage(size_t size, uint64_t seed) {
     bool selected = false;
     while (page.size() + kLargestBlock < bodyEnd) {
         if (!selected && page.size() >= bodyEnd / 2) {
-            writer.Selection();
+            writer.Selection(selection);
             selected = true;
         }
         writer.Block();
     }
-    if (!selected) writer.Selection();
+    if (!selected) writer.Selection(selection);
     // Text fills the page up to its exact size.
     while (page.size() < bodyEnd) {
         std::string_view word = kWords[random.Below(kWords.size())];

@@ -1,7 +1,9 @@
 // One clean-up + scan of a generated page, for instruction counts (callgrind) and memory.
 //
-//   scan_once BYTES [--generate-only] [--seed N]
+//   scan_once BYTES [--generate-only] [--seed N] [--selection plain|link|cart|form]
 // Generates a page of BYTES bytes and, unless --generate-only, cleans it up and scans it once.
+// --selection says where the selected picture stands (default plain: the clean-up changes
+// nothing; link, cart and form make it edit the page).
 // Prints the page size, the records found and the peak heap memory the clean-up and scan used
 // beyond the page (counted by this program's operator new and delete).
 #include <malloc.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "bench/page_generator.h"
 #include "engine/cleanup.h"
@@ -57,18 +60,34 @@ void operator delete[](void* p, size_t) noexcept { Release(p); }
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scan_once BYTES [--generate-only] [--seed N]\n");
+        std::fprintf(stderr, "usage: scan_once BYTES [--generate-only] [--seed N] "
+                             "[--selection plain|link|cart|form]\n");
         return 2;
     }
     size_t bytes = std::strtoull(argv[1], nullptr, 10);
     bool generateOnly = false;
     uint64_t seed = 1;
+    using qm::bench::SelectionPlace;
+    SelectionPlace selection = SelectionPlace::kPlainPicture;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--generate-only") == 0) generateOnly = true;
-        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        std::string_view arg = argv[i];
+        if (arg == "--generate-only") {
+            generateOnly = true;
+        } else if (arg == "--seed" && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--selection" && i + 1 < argc) {
+            std::string_view place = argv[++i];
+            selection = place == "link" ? SelectionPlace::kPictureInLink
+                      : place == "cart" ? SelectionPlace::kPictureInCartBlock
+                      : place == "form" ? SelectionPlace::kPictureInForm
+                                        : SelectionPlace::kPlainPicture;
+        } else {
+            std::fprintf(stderr, "scan_once: unknown argument %s\n", argv[i]);
+            return 2;
+        }
     }
     QmSetMessageBoxHook(&AnswerAtOnce, nullptr);
-    std::string page = qm::bench::GeneratePage(bytes, seed);
+    std::string page = qm::bench::GeneratePage(bytes, seed, selection);
     std::printf("page %zu bytes\n", page.size());
     if (generateOnly) return 0;
 
@@ -81,8 +100,8 @@ int main(int argc, char** argv) {
     int nSelected = 0, nImages = 0;
     qm::GetShoppingImages(variables, page, site, nSelected, nImages);
     const size_t extra = g_heap.peak - before;
-    std::printf("records %d, selected %d, tag store full %s\n", nImages, nSelected,
-                qm::Scans().outOfMemory ? "yes" : "no");
+    std::printf("records %d, selected %d, tag store full %s, picture kept in link %s\n", nImages,
+                nSelected, qm::Scans().outOfMemory ? "yes" : "no", imageInsideLink ? "yes" : "no");
     std::printf("peak heap beyond the page %zu bytes (%.3f of the page)\n", extra,
                 static_cast<double>(extra) / static_cast<double>(page.size()));
     return 0;

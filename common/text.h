@@ -11,8 +11,11 @@ constexpr char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32)
 // Whether `text` equals `word`, ignoring ASCII case.
 constexpr bool EqualsNoCase(std::string_view text, std::string_view word) {
     if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (ToLowerAscii(text[i]) != ToLowerAscii(word[i])) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        // Most bytes match exactly ('<', '/', same-case letters): only the others are folded.
+        char a = text[i], b = word[i];
+        if (a != b && ToLowerAscii(a) != ToLowerAscii(b)) return false;
+    }
     return true;
 }
 

@@ -72,7 +72,7 @@ private:
 
     bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
     char LowerAt(size_t at) const { return at < in_.size() ? ToLowerAscii(in_[at]) : '\0'; }
-    Tag Classify() const;
+    Tag Classify(size_t at) const;
     // Whether the text before the tag at `next` needs ScanText: a word that does not start with '<'.
     bool TextPending(size_t next) {
         return (cartBlock_ && !imageWord_ && ImageWordBefore(next)) || pos_ < pictureTagEnd_;
@@ -126,34 +126,30 @@ std::optional<std::string> Cleaner::Run() {
         const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
         size_t next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data())
                           : in_.size();
-        if (hit && !TextPending(next)) {
+        Tag tag = hit ? Classify(next) : Tag::kOther;
+        if (hit && tag == Tag::kOther && !TextPending(next)) {
             // An ordinary tag with nothing to do before it is stepped over; the output catches
             // up at the next tag that is handled (or in Finish).
-            size_t from = pos_;
-            pos_ = next;
-            Tag tag = Classify();
-            if (tag == Tag::kOther) {
-                ++pos_;
-                continue;
-            }
-            pos_ = from;
+            pos_ = next + 1;
+            continue;
         }
         ScanText(next);
         if (pos_ >= in_.size()) break;
-        if (!HandleTag(Classify())) return std::move(rebuilt_);
+        if (!HandleTag(tag)) return std::move(rebuilt_);
     }
     return std::nullopt;
 }
 
-// Which marker starts at the current '<': the letters after it leave at most two candidates.
-Cleaner::Tag Cleaner::Classify() const {
+// Which marker starts at the '<' at `at`: the letters after it leave at most two candidates.
+Cleaner::Tag Cleaner::Classify(size_t at) const {
     using namespace markers;
-    switch (LowerAt(pos_ + 1)) {
+    auto At = [&](std::string_view word) { return StartsWithNoCase(in_, at, word); };
+    switch (LowerAt(at + 1)) {
         case 'q':
             return At(kSelectionStart) ? Tag::kSelectionStart
                  : At(kCartBlockStart) ? Tag::kCartBlockStart : Tag::kOther;
         case '/':
-            switch (LowerAt(pos_ + 2)) {
+            switch (LowerAt(at + 2)) {
                 case 'q':
                     return At(kSelectionEnd) ? Tag::kSelectionEnd
                          : At(kCartBlockEnd) ? Tag::kCartBlockEnd : Tag::kOther;

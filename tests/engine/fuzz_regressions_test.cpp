@@ -1,6 +1,7 @@
 // Inputs the page fuzzer (fuzz/scan_fuzzer.cpp) found faults with, replayed as ordinary cases.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ struct FuzzCase {
     int nImages;
     int attributes;  // attribute texts of the first record (when there is one)
 };
+
+void PrintTo(const FuzzCase& c, std::ostream* os) { *os << c.label; }
 
 class FuzzRegressions : public testing::TestWithParam<FuzzCase> {
 protected:
@@ -75,8 +78,9 @@ const std::string kTwelveAttributes =
     "<QuillmartShopCart,ID1,Ring><FORM ACTION=\"http://shop.example/cgi-bin/c\">" +
     AttributeInputs(12) + "</FORM></QuillmartShopCart>";
 
-// Fuzz find 1: an attribute input in a cart block bound a reference to the packed record's
-// attribute list (a misaligned reference, reported by the undefined-behaviour sanitizer).
+// Fuzz finds 1 and 2, both reported by the undefined-behaviour sanitizer: every scan cleared the
+// packed record through misaligned field pointers (InitImage), and an attribute input in a cart
+// block bound a misaligned reference to the record's attribute list.
 INSTANTIATE_TEST_SUITE_P(
     AttributeListOfPackedRecord, FuzzRegressions,
     testing::Values(

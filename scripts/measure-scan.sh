@@ -18,7 +18,9 @@ cmake --build "$build" -j 2 --target page_scan_bench scan_once >/dev/null
 echo "== Time (Google Benchmark, median of 3; CPU time) =="
 "$build/bench/page_scan_bench" --benchmark_filter="$filter" --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" \
-    --benchmark_out_format=json >/dev/null
+    --benchmark_out_format=json >/dev/null 2>"$out/bench.err"
+# Other work on the machine slows every row alike only roughly: the load is printed with them.
+grep -E "^Load Average" "$out/bench.err" || true
 python3 - "$out/bench.json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]

@@ -194,6 +194,11 @@ void Scanner::FormStart() {
 }
 
 void Scanner::Input() {
+    if (!(inCartBlock_ || inForm_) || RecordsFull()) {
+        // Nothing will read this input: only its end is needed (a quoted ">" does not end it).
+        pos_ = ForEachAttribute(in_, pos_ + markers::kInput.size(), [](std::string_view, std::string_view) {});
+        return;
+    }
     InputTag input;
     size_t end = ForEachAttribute(in_, pos_ + markers::kInput.size(),
                                   [&](std::string_view name, std::string_view value) {
@@ -205,7 +210,7 @@ void Scanner::Input() {
         else if (EqualsNoCase(name, "HEIGHT")) input.height = value;
     });
     pos_ = end;
-    if ((inCartBlock_ || inForm_) && !RecordsFull()) ApplyInput(input);
+    ApplyInput(input);
 }
 
 void Scanner::ApplyInput(const InputTag& input) {

@@ -2,17 +2,57 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 
 namespace qm {
 
 constexpr char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
+namespace text_detail {
+
+// 0x20 in each byte of `bytes` that is an ASCII letter: the one bit in which its two cases differ.
+constexpr uint64_t LetterCaseBits(uint64_t bytes) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t lower = (bytes | 0x20 * kOnes) & ~kHigh;
+    uint64_t atLeastA = lower + (0x80 - 'a') * kOnes;    // high bit: lower >= 'a'
+    uint64_t pastZ = lower + (0x80 - 'z' - 1) * kOnes;   // high bit: lower > 'z'
+    return (atLeastA & ~pastZ & ~bytes & kHigh) >> 2;    // ASCII only
+}
+
+inline uint64_t Load(const char* p, size_t n) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, p, n);
+    return bytes;
+}
+
+inline bool SameNoCase(uint64_t a, uint64_t b) {
+    uint64_t differ = a ^ b;
+    return differ == 0 || (differ & ~LetterCaseBits(b)) == 0;
+}
+
+// EqualsNoCase for n >= 4: eight (or four) bytes at a time, the last chunk overlapping.
+inline bool EqualsNoCaseChunks(const char* a, const char* b, size_t n) {
+    if (n < 8) return SameNoCase(Load(a, 4), Load(b, 4)) && SameNoCase(Load(a + n - 4, 4), Load(b + n - 4, 4));
+    for (size_t i = 0; i + 8 <= n; i += 8)
+        if (!SameNoCase(Load(a + i, 8), Load(b + i, 8))) return false;
+    return n % 8 == 0 || SameNoCase(Load(a + n - 8, 8), Load(b + n - 8, 8));
+}
+
+}  // namespace text_detail
+
 // Whether `text` equals `word`, ignoring ASCII case.
 constexpr bool EqualsNoCase(std::string_view text, std::string_view word) {
     if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (ToLowerAscii(text[i]) != ToLowerAscii(word[i])) return false;
+    if (!std::is_constant_evaluated() && word.size() >= 4)
+        return text_detail::EqualsNoCaseChunks(text.data(), word.data(), word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        // Most bytes match exactly ('<', '/', same-case letters): only the others are folded.
+        char a = text[i], b = word[i];
+        if (a != b && ToLowerAscii(a) != ToLowerAscii(b)) return false;
+    }
     return true;
 }
 

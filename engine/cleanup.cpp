@@ -67,12 +67,24 @@ public:
 
 private:
     using Place = std::optional<size_t>;  // an output offset, or none
+    enum class Tag { kOther, kSelectionStart, kSelectionEnd, kCartBlockStart, kCartBlockEnd,
+                     kForm, kFormEnd, kLink, kLinkEnd, kImg, kComment };
 
     bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    char LowerAt(size_t at) const { return at < in_.size() ? ToLowerAscii(in_[at]) : '\0'; }
+    Tag Classify(size_t at) const;
+    // Whether the text before the tag at `next` needs ScanText: a word that does not start with '<'.
+    bool TextPending(size_t next) {
+        return (cartBlock_ && !imageWord_ && ImageWordBefore(next)) || pos_ < pictureTagEnd_;
+    }
+    bool ImageWordBefore(size_t end) {
+        size_t hit = imageWordAt_.From(in_, pos_);
+        return hit != npos && hit + kImageWord.size() <= end;
+    }
     void Keep(size_t length) { pos_ += length; out_.CopyTo(pos_); }
     void Drop(size_t length) { pos_ += length; out_.SkipTo(pos_); }
     void ScanText(size_t end);
-    bool HandleTag();  // false: the browser case asks for a rebuild
+    bool HandleTag(Tag tag);  // false: the browser case asks for a rebuild
 
     void SelectionStart();
     bool SelectionEnd();
@@ -103,6 +115,7 @@ private:
     size_t pictureTagEnd_ = 0;     // "file://" is cut inside [.., pictureTagEnd_)
     std::optional<std::string> rebuilt_;
 
+    NextFinder imageWordAt_{kImageWord, true};
     NextFinder formEnd_{markers::kFormEnd, true};
     NextFinder webbot_{kWebbot, false};
     NextFinder selectionEnd_{markers::kSelectionEnd, true};
@@ -113,18 +126,48 @@ std::optional<std::string> Cleaner::Run() {
         const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
         size_t next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data())
                           : in_.size();
+        Tag tag = hit ? Classify(next) : Tag::kOther;
+        if (hit && tag == Tag::kOther && !TextPending(next)) {
+            // An ordinary tag with nothing to do before it is stepped over; the output catches
+            // up at the next tag that is handled (or in Finish).
+            pos_ = next + 1;
+            continue;
+        }
         ScanText(next);
         if (pos_ >= in_.size()) break;
-        if (!HandleTag()) return std::move(rebuilt_);
+        if (!HandleTag(tag)) return std::move(rebuilt_);
     }
     return std::nullopt;
 }
 
+// Which marker starts at the '<' at `at`: the letters after it leave at most two candidates.
+Cleaner::Tag Cleaner::Classify(size_t at) const {
+    using namespace markers;
+    auto At = [&](std::string_view word) { return StartsWithNoCase(in_, at, word); };
+    switch (LowerAt(at + 1)) {
+        case 'q':
+            return At(kSelectionStart) ? Tag::kSelectionStart
+                 : At(kCartBlockStart) ? Tag::kCartBlockStart : Tag::kOther;
+        case '/':
+            switch (LowerAt(at + 2)) {
+                case 'q':
+                    return At(kSelectionEnd) ? Tag::kSelectionEnd
+                         : At(kCartBlockEnd) ? Tag::kCartBlockEnd : Tag::kOther;
+                case 'f': return At(kFormEnd) ? Tag::kFormEnd : Tag::kOther;
+                case 'a': return At(kLinkEnd) ? Tag::kLinkEnd : Tag::kOther;
+                default: return Tag::kOther;
+            }
+        case 'f': return At(kForm) ? Tag::kForm : Tag::kOther;
+        case 'a': return At(kLink) ? Tag::kLink : Tag::kOther;
+        case 'i': return At(kImg) ? Tag::kImg : Tag::kOther;
+        case '!': return At(kCommentStart) ? Tag::kComment : Tag::kOther;
+        default: return Tag::kOther;
+    }
+}
+
 // The words that do not start with '<': "IMAGE" in a cart block, "file://" in a picture tag.
 void Cleaner::ScanText(size_t end) {
-    if (cartBlock_ && !imageWord_ &&
-        FindNoCase(in_.substr(0, end), kImageWord, pos_) != npos)
-        imageWord_ = true;
+    if (cartBlock_ && !imageWord_ && ImageWordBefore(end)) imageWord_ = true;
     while (pos_ < pictureTagEnd_) {
         size_t stop = end < pictureTagEnd_ ? end : pictureTagEnd_;
         size_t url = FindNoCase(in_.substr(0, stop), kFileUrl, pos_);
@@ -135,37 +178,49 @@ void Cleaner::ScanText(size_t end) {
     pos_ = end;
 }
 
-bool Cleaner::HandleTag() {
+bool Cleaner::HandleTag(Tag tag) {
     using namespace markers;
-    if (At(kSelectionStart)) {
-        SelectionStart();
-    } else if (At(kSelectionEnd)) {
-        return SelectionEnd();
-    } else if (At(kCartBlockStart)) {
-        cartBlock_ = out_.OutputSize();
-        imageWord_ = false;
-        Keep(kCartBlockStart.size());
-    } else if (At(kCartBlockEnd)) {
-        cartBlock_.reset();
-        Keep(kCartBlockEnd.size());
-    } else if (At(kForm)) {
-        FormStart();
-    } else if (At(kFormEnd)) {
-        form_.reset();
-        Keep(kFormEnd.size());
-    } else if (At(kLink)) {
-        link_ = out_.OutputSize();
-        dropNextLinkEnd_ = false;  // another link came first: its end is its own
-        Keep(kLink.size());
-    } else if (At(kLinkEnd)) {
-        LinkEnd();
-    } else if (At(kImg)) {
-        Picture();
-    } else if (At(kCommentStart)) {
-        size_t end = in_.find(kCommentEnd, pos_ + kCommentStart.size());
-        Keep((end == npos ? in_.size() : end + kCommentEnd.size()) - pos_);
-    } else {
-        Keep(1);
+    switch (tag) {
+        case Tag::kSelectionStart:
+            SelectionStart();
+            break;
+        case Tag::kSelectionEnd:
+            return SelectionEnd();
+        case Tag::kCartBlockStart:
+            cartBlock_ = out_.OutputSize();
+            imageWord_ = false;
+            Keep(kCartBlockStart.size());
+            break;
+        case Tag::kCartBlockEnd:
+            cartBlock_.reset();
+            Keep(kCartBlockEnd.size());
+            break;
+        case Tag::kForm:
+            FormStart();
+            break;
+        case Tag::kFormEnd:
+            form_.reset();
+            Keep(kFormEnd.size());
+            break;
+        case Tag::kLink:
+            link_ = out_.OutputSize();
+            dropNextLinkEnd_ = false;  // another link came first: its end is its own
+            Keep(kLink.size());
+            break;
+        case Tag::kLinkEnd:
+            LinkEnd();
+            break;
+        case Tag::kImg:
+            Picture();
+            break;
+        case Tag::kComment: {
+            size_t end = in_.find(kCommentEnd, pos_ + kCommentStart.size());
+            Keep((end == npos ? in_.size() : end + kCommentEnd.size()) - pos_);
+            break;
+        }
+        case Tag::kOther:
+            Keep(1);
+            break;
     }
     return true;
 }

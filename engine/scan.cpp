@@ -100,7 +100,11 @@ bool Scanner::HandleTag() {
             if (At(kSelectionStart)) { SelectionStart(); return true; }
             if (At(kCartBlockStart)) return CartBlockStart();
             break;
-        case '/':
+        case '/': {
+            // Only "</Q…", "</A>" and "</FORM>" end something here: other end tags cost no
+            // comparison.
+            char third = pos_ + 2 < in_.size() ? ToLowerAscii(in_[pos_ + 2]) : '\0';
+            if (third != 'q' && third != 'a' && third != 'f') break;
             if (At(kSelectionEnd)) { selectionOpen_ = false; pos_ += kSelectionEnd.size(); return true; }
             if (At(kLinkEnd)) { inLink_ = false; pos_ += kLinkEnd.size(); return true; }
             if (At(kCartBlockEnd) || At(kFormEnd)) {
@@ -112,6 +116,7 @@ bool Scanner::HandleTag() {
                 return true;
             }
             break;
+        }
         case 'a':
             if (At(kLink)) { inLink_ = true; pos_ += kLink.size(); return true; }
             break;
@@ -189,6 +194,11 @@ void Scanner::FormStart() {
 }
 
 void Scanner::Input() {
+    if (!(inCartBlock_ || inForm_) || RecordsFull()) {
+        // Nothing will read this input: only its end is needed (a quoted ">" does not end it).
+        pos_ = ForEachAttribute(in_, pos_ + markers::kInput.size(), [](std::string_view, std::string_view) {});
+        return;
+    }
     InputTag input;
     size_t end = ForEachAttribute(in_, pos_ + markers::kInput.size(),
                                   [&](std::string_view name, std::string_view value) {
@@ -200,7 +210,7 @@ void Scanner::Input() {
         else if (EqualsNoCase(name, "HEIGHT")) input.height = value;
     });
     pos_ = end;
-    if ((inCartBlock_ || inForm_) && !RecordsFull()) ApplyInput(input);
+    ApplyInput(input);
 }
 
 void Scanner::ApplyInput(const InputTag& input) {

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qm {
 
 inline bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// Whether a byte ends an attribute's name (blank, "=", ">"), or with `equalsEnds` false a bare
+// value (blank, ">"). All these bytes are below 64: one mask test per byte.
+inline bool EndsAttributeWord(char c, bool equalsEnds) {
+    constexpr uint64_t kBlanks = (1ull << ' ') | (1ull << '\t') | (1ull << '\r') | (1ull << '\n') | (1ull << '\f');
+    const uint64_t stops = kBlanks | (1ull << '>') | (equalsEnds ? 1ull << '=' : 0);
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 64 && ((stops >> byte) & 1);
+}
 
 // Calls f(name, value) for each attribute from `pos` (just after the tag word) to the tag's
 // ">" and returns the position after it (the text's end when the tag is not closed). A name
@@ -20,7 +30,7 @@ size_t ForEachAttribute(std::string_view text, size_t pos, F&& f) {
         if (IsTagBlank(c) || c == '/' || c == '=') { ++pos; continue; }  // a stray "=" too
         if (c == '>') return pos + 1;
         size_t nameStart = pos;
-        while (pos < size && !IsTagBlank(text[pos]) && text[pos] != '=' && text[pos] != '>') ++pos;
+        while (pos < size && !EndsAttributeWord(text[pos], true)) ++pos;
         std::string_view name = text.substr(nameStart, pos - nameStart);
         size_t look = pos;
         while (look < size && IsTagBlank(text[look])) ++look;
@@ -36,7 +46,7 @@ size_t ForEachAttribute(std::string_view text, size_t pos, F&& f) {
                 pos = close < size ? close + 1 : size;
             } else {
                 size_t valueStart = pos;
-                while (pos < size && !IsTagBlank(text[pos]) && text[pos] != '>') ++pos;
+                while (pos < size && !EndsAttributeWord(text[pos], false)) ++pos;
                 value = text.substr(valueStart, pos - valueStart);
             }
         }

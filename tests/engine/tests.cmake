@@ -13,3 +13,4 @@ qm_add_test(button_code_tests
   ${CMAKE_CURRENT_LIST_DIR}/bad_input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_rewrite_random_test.cpp
 )
+qm_add_test(engine_fuzz_regressions_tests ${CMAKE_CURRENT_LIST_DIR}/fuzz_regressions_test.cpp)

@@ -12,10 +12,13 @@ struct Command {
 };
 
 int RunScan(int argc, char** argv);
+int RunReg(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
      "list the pictures, cart blocks, selection and site settings of a page", RunScan},
+    {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
+     "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
 };
 
 }  // namespace qm::cli

@@ -157,6 +157,8 @@ NetState& Net() { return g_net; }
 void ResetNet() {
     g_net.ftp.reset();
     g_net.ftpHandle = 0;
+    g_net.documentEditor.clear();
+    g_net.affiliate.clear();
 }
 
 namespace {
@@ -171,7 +173,8 @@ FtpConnection* OpenConnection(FtpHandle handle) {
 FtpHandle FtpConnect(std::string_view server, std::string_view user,
                           std::string_view password) {
     EnsureCurl();
-    ResetNet();  // only one FTP connection at a time
+    g_net.ftp.reset();  // only one FTP connection at a time
+    g_net.ftpHandle = 0;
     auto connection = std::make_unique<FtpConnection>();
     connection->server = std::string(server);
     connection->user = std::string(user);
@@ -198,7 +201,10 @@ FtpHandle FtpConnect(std::string_view server, std::string_view user,
 int FtpConnectClose(FtpHandle connection) {
     bool open = OpenConnection(connection) != nullptr;
     WriteTraceF("net-transfer FtpConnectClose, handle %u, open %d.", connection, open);
-    if (open) ResetNet();
+    if (open) {
+        g_net.ftp.reset();
+        g_net.ftpHandle = 0;
+    }
     return 1;
 }
 

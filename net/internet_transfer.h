@@ -30,6 +30,10 @@ struct NetState {
     std::unique_ptr<FtpConnection> ftp;  // hInternetRoot and its connection
     FtpHandle ftpHandle = 0;             // of the open connection
     FtpHandle lastHandle = 0;
+    // Told by the editor session: the document editor's name and the affiliate code, sent
+    // with a sign-up for the hosted cart.
+    std::string documentEditor;
+    std::string affiliate;
 };
 
 NetState& Net();

@@ -156,6 +156,22 @@ QM_EXPORT BSTR BstrTraceMode(void);
 QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
                                     const char* pExtra);
 
+/* ---- Merchant sign-up and cart switching ---------------------------------------------- */
+
+/* First-start sign-up: edit program, program path, plug-in version, Windows version, cart
+ * name, e-mail address. "Success", the server's answer, or "Error|..." */
+QM_EXPORT BSTR BstrProgramStart(const char* pEditProgram, const char* pProgramPath,
+                                const char* pPluginVersion, const char* pWindowsVersion,
+                                const char* pCartName, const char* pEmail);
+/* Registers a switch of the cart service (cart name, e-mail address, first-time flag "True",
+ * "True" when the merchant already has a hosted-cart identifier). */
+QM_EXPORT BSTR BstrSwitchCart(const char* pCartName, const char* pEmail, const char* pFirstTime,
+                              const char* pAlreadyHaveID);
+/* The server's information on a hosted-cart identifier, or "Error|Unknown|". */
+QM_EXPORT BSTR BstrGetQuillmartCartInfo(const char* pShoppingCartID);
+/* The hosted-cart identifiers of an e-mail address, signing the merchant up when there are none. */
+QM_EXPORT BSTR BstrGetQuillmartID(const char* pEmail);
+
 #ifdef __cplusplus
 }
 #endif

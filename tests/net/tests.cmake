@@ -4,6 +4,7 @@ if(NOT QM_PYTHON3)
 endif()
 
 qm_add_test(net_tests
+  ${CMAKE_CURRENT_LIST_DIR}/merchant_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_test.cpp
 )
 target_compile_definitions(net_tests PRIVATE

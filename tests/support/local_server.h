@@ -191,7 +191,7 @@ struct CannedReply {
 // The fake hosted-cart web server, with its reply table and request record in a temporary folder.
 class FakeWebServer {
 public:
-    explicit FakeWebServer(const std::vector<CannedReply>& replies, int ports = 1)
+    explicit FakeWebServer(std::initializer_list<CannedReply> replies, int ports = 1)
         : server_(Start(replies, ports)) {}
 
     std::string Address(size_t index = 0) const { return server_.Address(index); }
@@ -199,7 +199,7 @@ public:
     std::vector<RecordedRequest> Requests() const { return ReadRequests(dir_.File("record.jsonl")); }
 
 private:
-    std::vector<std::string> Start(const std::vector<CannedReply>& replies, int ports) {
+    std::vector<std::string> Start(std::initializer_list<CannedReply> replies, int ports) {
         std::string json = "[";
         for (const auto& canned : replies) {
             if (json.size() > 1) json += ",";

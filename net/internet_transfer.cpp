@@ -159,6 +159,9 @@ void ResetNet() {
     g_net.ftpHandle = 0;
     g_net.documentEditor.clear();
     g_net.affiliate.clear();
+    g_net.supportVariables = NameValueList{};
+    g_net.uploadRecord = nullptr;
+    g_net.uploadConnection = 0;
 }
 
 namespace {

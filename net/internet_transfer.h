@@ -3,18 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace qm {
+#include "net/net_state.h"
 
-// One logged-in FTP connection; its transfers reuse the control connection.
-struct FtpConnection;
-// Names an FTP connection; 0 is none. Every connection gets a new number, so the handle of a
-// closed connection never reaches a later one.
-using FtpHandle = uint32_t;
+namespace qm {
 
 struct TransferLimits {
     long connectMilliseconds = 30000;    // QUILLMART_CONNECT_TIMEOUT (seconds)
@@ -24,21 +19,6 @@ struct TransferLimits {
 
 // The limits in force: the defaults, or the environment's values when they are positive numbers.
 TransferLimits CurrentTransferLimits();
-
-struct NetState {
-    bool curlReady = false;
-    std::unique_ptr<FtpConnection> ftp;  // hInternetRoot and its connection
-    FtpHandle ftpHandle = 0;             // of the open connection
-    FtpHandle lastHandle = 0;
-    // Told by the editor session: the document editor's name and the affiliate code, sent
-    // with a sign-up for the hosted cart.
-    std::string documentEditor;
-    std::string affiliate;
-};
-
-NetState& Net();
-// Closes an open FTP connection and forgets everything.
-void ResetNet();
 
 // Connects and logs in to `server` ("host[:port]"); 0 when that fails. An FTP connection
 // still open is closed first, as only one may be open.

@@ -35,10 +35,18 @@ const std::set<std::string> kCatalogue = {
     "CloseButton", "GetButtonDataFromClipboard", "SetGetClipboardMode", "BstrGetClipboardMode"};
 // Our own additions beside the catalogue: the string functions and the hooks.
 const std::set<std::string> kPlatformExports = {"SysAllocStringByteLen", "SysFreeString",
-                                                "SysStringByteLen", "QmSetMessageBoxHook"};
+                                                "SysStringByteLen", "QmSetMessageBoxHook",
+                                                "QmSetDialogHook"};
 // The catalogue's exports built so far; each issue adds its own.
 const std::vector<std::string> kBuilt = {"BstrCallingProgram", "BstrTraceMode",
-                                         "BstrValidateRegistry"};
+                                         "BstrValidateRegistry",
+                                         // merchant services
+                                         "BstrProgramStart", "BstrSwitchCart",
+                                         "BstrGetQuillmartCartInfo", "BstrGetQuillmartID",
+                                         "BstrTechnicalSupport", "BstrUploadRegistryData",
+                                         "FtpPutDlgProc", "SetupShoppingCart",
+                                         "BstrSetupShoppingCart", "BstrGetOrders",
+                                         "BstrGetMerchantID", "BstrHelp", "BstrUsersGuide"};
 
 class Library {
 public:

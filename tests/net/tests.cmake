@@ -3,10 +3,20 @@ if(NOT QM_PYTHON3)
   find_program(QM_PYTHON3 python3 REQUIRED)
 endif()
 
+set(QM_NET_TEST_DEFINITIONS
+  QM_PYTHON="${QM_PYTHON3}"
+  QM_FAKE_SERVERS="${CMAKE_CURRENT_LIST_DIR}/fake_servers.py"
+  QM_RECORD_OPEN="${CMAKE_CURRENT_LIST_DIR}/record_open.sh"
+  QM_SHARE_DIR="${CMAKE_SOURCE_DIR}/share")
+
 qm_add_test(net_tests
   ${CMAKE_CURRENT_LIST_DIR}/merchant_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_test.cpp
 )
-target_compile_definitions(net_tests PRIVATE
-  QM_PYTHON="${QM_PYTHON3}"
-  QM_FAKE_SERVERS="${CMAKE_CURRENT_LIST_DIR}/fake_servers.py")
+target_compile_definitions(net_tests PRIVATE ${QM_NET_TEST_DEFINITIONS})
+
+qm_add_interface_test(net_interface_tests
+  ${CMAKE_CURRENT_LIST_DIR}/services_interface_test.cpp
+)
+target_compile_definitions(net_interface_tests PRIVATE ${QM_NET_TEST_DEFINITIONS})

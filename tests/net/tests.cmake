@@ -20,3 +20,14 @@ qm_add_interface_test(net_interface_tests
   ${CMAKE_CURRENT_LIST_DIR}/services_interface_test.cpp
 )
 target_compile_definitions(net_interface_tests PRIVATE ${QM_NET_TEST_DEFINITIONS})
+
+# The service command as a script runs it.
+add_test(NAME cli_service_invalid_address COMMAND quillmart service cartid not-an-address)
+set_tests_properties(cli_service_invalid_address PROPERTIES
+  PASS_REGULAR_EXPRESSION "^Error\\|Not valid e-mail address\\|\n$")
+add_test(NAME cli_service_switch_without_sign_up COMMAND quillmart service switch PayPal m@shop.example)
+set_tests_properties(cli_service_switch_without_sign_up PROPERTIES PASS_REGULAR_EXPRESSION "^Success\\|\n$")
+add_test(NAME cli_service_orders COMMAND quillmart service orders --id M9)
+set_tests_properties(cli_service_orders PROPERTIES
+  ENVIRONMENT "QUILLMART_OPEN=/bin/true;QUILLMART_SERVER=127.0.0.1:9"
+  PASS_REGULAR_EXPRESSION "^Getting orders\n$")

@@ -75,6 +75,11 @@ void ReapFinished() {
 OpenerState& Openers() { return g_openers; }
 
 int OpenDocument(const std::string& address) {
+    if (g_openers.hook) {
+        int result = g_openers.hook(g_openers.context, address.c_str());
+        WriteTraceF("platform OpenDocument, %s through the host, result %d.", address.c_str(), result);
+        return result;
+    }
     ReapFinished();
     if (!IsWebAddress(address))
         if (int missing = CheckLocalFile(address)) {
@@ -104,3 +109,9 @@ int OpenDocument(const std::string& address) {
 }
 
 }  // namespace qm::platform
+
+extern "C" QM_EXPORT void QmSetOpenDocumentHook(QmOpenDocumentHook hook, void* ctx) {
+    auto& openers = qm::platform::Openers();
+    openers.hook = hook;
+    openers.context = hook ? ctx : nullptr;
+}

@@ -166,6 +166,13 @@ typedef struct QmDialogHost {
  * without a window and writes its texts to the trace. */
 QM_EXPORT void QmSetDialogHook(const QmDialogHost* host, void* ctx);
 
+/* Opens a document or web address for the library (the shell's "open" verb); answers above 32
+ * for success or a Windows failure code (2 file not found, 3 path not found, 5 access denied,
+ * 8 out of memory, 11 bad format). A null hook restores the default: $QUILLMART_OPEN ADDRESS,
+ * run without a shell, else xdg-open. */
+typedef int (*QmOpenDocumentHook)(void* ctx, const char* address);
+QM_EXPORT void QmSetOpenDocumentHook(QmOpenDocumentHook hook, void* ctx);
+
 /* ---- Registration of the caller ------------------------------------------------------ */
 
 /* Identifies the calling program (its name, folder, plug-in version, Windows version text;

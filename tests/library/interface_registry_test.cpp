@@ -36,7 +36,7 @@ const std::set<std::string> kCatalogue = {
 // Our own additions beside the catalogue: the string functions and the hooks.
 const std::set<std::string> kPlatformExports = {"SysAllocStringByteLen", "SysFreeString",
                                                 "SysStringByteLen", "QmSetMessageBoxHook",
-                                                "QmSetDialogHook"};
+                                                "QmSetDialogHook", "QmSetOpenDocumentHook"};
 // The catalogue's exports built so far; each issue adds its own.
 const std::vector<std::string> kBuilt = {"BstrCallingProgram", "BstrTraceMode",
                                          "BstrValidateRegistry",

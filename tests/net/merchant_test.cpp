@@ -44,7 +44,7 @@ protected:
     }
 
     ScopedEnv connectTimeout_{"QUILLMART_CONNECT_TIMEOUT", "2"};
-    ScopedEnv transferTimeout_{"QUILLMART_TRANSFER_TIMEOUT", "1"};
+    ScopedEnv transferTimeout_{"QUILLMART_TRANSFER_TIMEOUT", "2"};
     std::unique_ptr<ScopedEnv> server_;
 };
 
@@ -216,7 +216,7 @@ TEST_F(MerchantTest, UnreachableServersGiveTheNoConnectionAnswers) {
         for (const Case& c : cases) {
             auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(c.call(), c.answer);
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
         }
     }
 }

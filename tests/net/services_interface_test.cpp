@@ -100,5 +100,25 @@ TEST_F(ServicesInterface, PagesOpenThroughTheOpener) {
     EXPECT_TRUE(test::FileExists(Shipped("ieHelp.html")) && test::FileExists(Shipped("ieUserGuide.html")));
 }
 
+// A host that opens documents itself gets every address; the opener program is not run.
+TEST_F(ServicesInterface, AnOpenDocumentHookReceivesTheAddresses) {
+    struct Recorder {
+        std::vector<std::string> addresses;
+        static int Open(void* context, const char* address) {
+            static_cast<Recorder*>(context)->addresses.push_back(address);
+            return 42;
+        }
+    } recorder;
+    auto setHook = library_.Get<decltype(&QmSetOpenDocumentHook)>("QmSetOpenDocumentHook");
+    auto newID = library_.Get<decltype(&BstrGetMerchantID)>("BstrGetMerchantID");
+    ScopedEnv address("QUILLMART_SERVER", "127.0.0.1:9");
+    setHook(&Recorder::Open, &recorder);
+    EXPECT_EQ(library_.Take(newID(nullptr, nullptr, "Demo")), "New Merchant ID");
+    setHook(nullptr, nullptr);
+    EXPECT_EQ(recorder.addresses, std::vector<std::string>{
+        "http://127.0.0.1:9/cgi-bin/patternto.pl?shopcart/qmshops/&signup.pat&FrontPage=True&Resize=True"});
+    EXPECT_TRUE(opened_.Addresses().empty());
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -173,8 +172,7 @@ FtpConnection* OpenConnection(FtpHandle handle) {
 
 }  // namespace
 
-FtpHandle FtpConnect(std::string_view server, std::string_view user,
-                          std::string_view password) {
+FtpHandle FtpConnect(std::string_view server, std::string_view user, std::string_view password) {
     EnsureCurl();
     g_net.ftp.reset();  // only one FTP connection at a time
     g_net.ftpHandle = 0;

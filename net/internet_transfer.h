@@ -22,8 +22,7 @@ TransferLimits CurrentTransferLimits();
 
 // Connects and logs in to `server` ("host[:port]"); 0 when that fails. An FTP connection
 // still open is closed first, as only one may be open.
-FtpHandle FtpConnect(std::string_view server, std::string_view user,
-                          std::string_view password);
+FtpHandle FtpConnect(std::string_view server, std::string_view user, std::string_view password);
 // Closes the connection when it is the open one. Always 1.
 int FtpConnectClose(FtpHandle connection);
 

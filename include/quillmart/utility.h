@@ -183,14 +183,6 @@ QM_EXPORT BSTR BstrCallingProgram(const char* pCallingProgram, const char* pProg
 /* Switches tracing on for the rest of the process. Returns "Success". */
 QM_EXPORT BSTR BstrTraceMode(void);
 
-/* ---- Stored settings ----------------------------------------------------------------- */
-
-/* Snapshots the stored settings below a key (root key name such as "HKEY_LOCAL_MACHINE", key
- * path, a third text handed down unused) and, for the settings key, fills the default cart.
- * Returns "Success", or "Invalid registry key %s" (also shown) for an unknown root name. */
-QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
-                                    const char* pExtra);
-
 /* ---- Merchant sign-up and cart switching ---------------------------------------------- */
 
 /* First-start sign-up: edit program, program path, plug-in version, Windows version, cart
@@ -236,6 +228,14 @@ QM_EXPORT BSTR BstrGetMerchantID(const char* pProcessingURL, const char* pSiteDi
  * and "User Guide". */
 QM_EXPORT BSTR BstrHelp(const char* pProgramPath);
 QM_EXPORT BSTR BstrUsersGuide(const char* pProgramPath);
+
+/* ---- Stored settings ----------------------------------------------------------------- */
+
+/* Snapshots the stored settings below a key (root key name such as "HKEY_LOCAL_MACHINE", key
+ * path, a third text handed down unused) and, for the settings key, fills the default cart.
+ * Returns "Success", or "Invalid registry key %s" (also shown) for an unknown root name. */
+QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
+                                    const char* pExtra);
 
 #ifdef __cplusplus
 }

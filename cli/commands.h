@@ -12,6 +12,7 @@ struct Command {
 };
 
 int RunScan(int argc, char** argv);
+int RunService(int argc, char** argv);
 int RunReg(int argc, char** argv);
 int RunAdd(int argc, char** argv);
 int RunCheckout(int argc, char** argv);
@@ -20,6 +21,11 @@ int RunRemove(int argc, char** argv);
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
      "list the pictures, cart blocks, selection and site settings of a page", RunScan},
+    {"service", "cartid EMAIL | cartinfo ID | switch CART EMAIL [--first-time] [--have-id] | "
+                "start CART EMAIL --edit-program NAME | setup|orders|newid [--url U] [--dir D] [--id M] | "
+                "help|guide [--program-path P] | support PAGE [--id M --url U --dir D --values V] | "
+                "upload-registry [--caller NAME]",
+     "the hosted cart service: identifiers, cart switching, its pages and support uploads", RunService},
     {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
      "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
     {"add",

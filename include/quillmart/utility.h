@@ -138,6 +138,41 @@ typedef int (*QmMessageBoxHook)(void* ctx, uint32_t owner, const char* text,
                                 const char* caption, uint32_t style);
 QM_EXPORT void QmSetMessageBoxHook(QmMessageBoxHook hook, void* ctx);
 
+/* Window messages the library's dialog procedures handle (the Windows values). */
+enum { WM_INITDIALOG = 0x0110, WM_COMMAND = 0x0111, WM_TIMER = 0x0113 };
+/* The two status texts of the upload dialog "FtpPut". */
+enum { IDC_FTPPUT_STATUS1 = 1001, IDC_FTPPUT_STATUS2 = 1002 };
+
+/* A dialog procedure of the library: WM_INITDIALOG (lParam: the dialog's parameter),
+ * WM_TIMER (wParam: the timer), WM_COMMAND (wParam: the command; IDCANCEL for Cancel). */
+typedef int32_t (*QmDialogProc)(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/* Runs the library's modal dialogs. `run` shows the named dialog ("FtpPut": caption "Upload
+ * Informaiton For Technical Support", a Cancel button, the label "Process", the status texts
+ * IDC_FTPPUT_STATUS1 and IDC_FTPPUT_STATUS2 and the lines "The open HTML file, your Mercant ID
+ * and the Plugin version number" / "will be uploaded to Quillmart."), calls `proc` with
+ * WM_INITDIALOG and `param`, then with the timer ticks and commands the procedure asks for
+ * (posted commands before timer ticks), until `endDialog`; it answers the dialog's result.
+ * The other members are what the procedure does to its window. */
+typedef struct QmDialogHost {
+    int32_t (*run)(void* ctx, HWND owner, const char* name, QmDialogProc proc, intptr_t param);
+    void (*setItemText)(void* ctx, HWND dialog, int32_t item, const char* text);
+    void (*setTimer)(void* ctx, HWND dialog, uint32_t timer, uint32_t milliseconds);
+    void (*killTimer)(void* ctx, HWND dialog, uint32_t timer);
+    void (*postCommand)(void* ctx, HWND dialog, uint32_t command);
+    void (*endDialog)(void* ctx, HWND dialog, int32_t result);
+} QmDialogHost;
+/* Installs a dialog host (copied); null restores the default, which runs a dialog's steps
+ * without a window and writes its texts to the trace. */
+QM_EXPORT void QmSetDialogHook(const QmDialogHost* host, void* ctx);
+
+/* Opens a document or web address for the library (the shell's "open" verb); answers above 32
+ * for success or a Windows failure code (2 file not found, 3 path not found, 5 access denied,
+ * 8 out of memory, 11 bad format). A null hook restores the default: $QUILLMART_OPEN ADDRESS,
+ * run without a shell, else xdg-open. */
+typedef int (*QmOpenDocumentHook)(void* ctx, const char* address);
+QM_EXPORT void QmSetOpenDocumentHook(QmOpenDocumentHook hook, void* ctx);
+
 /* ---- Registration of the caller ------------------------------------------------------ */
 
 /* Identifies the calling program (its name, folder, plug-in version, Windows version text;
@@ -147,6 +182,52 @@ QM_EXPORT BSTR BstrCallingProgram(const char* pCallingProgram, const char* pProg
                                   const char* pUnused);
 /* Switches tracing on for the rest of the process. Returns "Success". */
 QM_EXPORT BSTR BstrTraceMode(void);
+
+/* ---- Merchant sign-up and cart switching ---------------------------------------------- */
+
+/* First-start sign-up: edit program, program path, plug-in version, Windows version, cart
+ * name, e-mail address. "Success", the server's answer, or "Error|..." */
+QM_EXPORT BSTR BstrProgramStart(const char* pEditProgram, const char* pProgramPath,
+                                const char* pPluginVersion, const char* pWindowsVersion,
+                                const char* pCartName, const char* pEmail);
+/* Registers a switch of the cart service (cart name, e-mail address, first-time flag "True",
+ * "True" when the merchant already has a hosted-cart identifier). */
+QM_EXPORT BSTR BstrSwitchCart(const char* pCartName, const char* pEmail, const char* pFirstTime,
+                              const char* pAlreadyHaveID);
+/* The server's information on a hosted-cart identifier, or "Error|Unknown|". */
+QM_EXPORT BSTR BstrGetQuillmartCartInfo(const char* pShoppingCartID);
+/* The hosted-cart identifiers of an e-mail address, signing the merchant up when there are none. */
+QM_EXPORT BSTR BstrGetQuillmartID(const char* pEmail);
+
+/* ---- Support upload and service pages ------------------------------------------------ */
+
+/* Uploads the page, its backup, the settings list and the merchant information to technical
+ * support (dialog "FtpPut") and opens the local support page. Arguments: program path,
+ * processing URL, site directory, merchant identifier, page text, page file name, registry
+ * values ("name=value&..."), cart name. Returns "Showing technical support". */
+QM_EXPORT BSTR BstrTechnicalSupport(const char* pProgramPath, const char* pProcessingURL,
+                                    const char* pSiteDirectory, const char* pMerchantID,
+                                    const char* pPageText, const char* pPageFileName,
+                                    const char* pRegistryValues, const char* pCartName);
+/* Uploads the stored settings snapshot as "RegistryData". Returns "Success". */
+QM_EXPORT BSTR BstrUploadRegistryData(void);
+/* The dialog procedure of the upload dialog "FtpPut" (see QmDialogHost). */
+QM_EXPORT int32_t FtpPutDlgProc(HWND hDlg, uint32_t message, uintptr_t wParam, intptr_t lParam);
+/* Open the service's set-up, order and new-identifier pages (processing URL, site directory,
+ * merchant identifier). Return "Setup Shopping Cart", "Getting orders", "New Merchant ID";
+ * SetupShoppingCart's text is the library's. */
+QM_EXPORT const char* SetupShoppingCart(const char* pProcessingURL, const char* pSiteDirectory,
+                                        const char* pMerchantID);
+QM_EXPORT BSTR BstrSetupShoppingCart(const char* pProcessingURL, const char* pSiteDirectory,
+                                     const char* pMerchantID);
+QM_EXPORT BSTR BstrGetOrders(const char* pProcessingURL, const char* pSiteDirectory,
+                             const char* pMerchantID);
+QM_EXPORT BSTR BstrGetMerchantID(const char* pProcessingURL, const char* pSiteDirectory,
+                                 const char* pMerchantID);
+/* Open the help page and the user guide under the program's folder. Return "Showing help"
+ * and "User Guide". */
+QM_EXPORT BSTR BstrHelp(const char* pProgramPath);
+QM_EXPORT BSTR BstrUsersGuide(const char* pProgramPath);
 
 /* ---- Stored settings ----------------------------------------------------------------- */
 

@@ -36,7 +36,8 @@ const std::set<std::string> kCatalogue = {
     "CloseButton", "GetButtonDataFromClipboard", "SetGetClipboardMode", "BstrGetClipboardMode"};
 // Our own additions beside the catalogue: the string functions and the hooks.
 const std::set<std::string> kPlatformExports = {"SysAllocStringByteLen", "SysFreeString",
-                                                "SysStringByteLen", "QmSetMessageBoxHook"};
+                                                "SysStringByteLen", "QmSetMessageBoxHook",
+                                                "QmSetDialogHook", "QmSetOpenDocumentHook"};
 // The names the library is linked to export: its version script lists the exports built so far.
 std::vector<std::string> BuiltExports() {
     std::vector<std::string> names;

@@ -1,0 +1,3 @@
+qm_add_test(reading_tests
+  ${CMAKE_CURRENT_LIST_DIR}/hypertext_reader_test.cpp
+)

@@ -148,6 +148,99 @@ QM_EXPORT BSTR BstrCallingProgram(const char* pCallingProgram, const char* pProg
 /* Switches tracing on for the rest of the process. Returns "Success". */
 QM_EXPORT BSTR BstrTraceMode(void);
 
+
+/* ---- Add and checkout ------------------------------------------------------------- */
+
+/* Adds or modifies the button of the selected picture, link or form and returns its new code
+ * (40 texts: action, selection, page file, processing URL, site directory, site settings, item
+ * values, attributes, pictures, methods, pop-up sizes, special commands, output kind "Form" or
+ * link, return-to text, checkout target). An empty text when the file name is absent. */
+QM_EXPORT BSTR BstrAddModifyShopping(
+    const char* lpAction, const char* lpHtmlData, const char* pHtmlFilename,
+    const char* ProcessingURL, const char* SiteDirectory, const char* pSiteSettings,
+    const char* ID, const char* Description, const char* Taxable, const char* pPrice,
+    const char* pAttr1Title, const char* pAttr1Options, const char* pAttr2Title,
+    const char* pAttr2Options, const char* pAttr3Title, const char* pAttr3Options,
+    const char* ShippingAmount, const char* ShippingMeasure, const char* MaxQtyDigits,
+    const char* ButtonFilename, const char* pExtraText2, const char* pExtraText3,
+    const char* pExtraText4, const char* pExtraText5, const char* pExtraText1,
+    const char* pImageFilename, const char* ImageWidth, const char* ImageHeight,
+    const char* pExtraText6, const char* pExtraText7, const char* pAddToOrderMethod,
+    const char* QuantityMethod, const char* NoRepeat, const char* QuantityDefault,
+    const char* PopupWidth, const char* PopupHeight, const char* pSpecialCommands,
+    const char* pOutput, const char* ShoppingReturnTo, const char* ReviewCheckoutTarget);
+
+/* As BstrAddModifyShopping with link output and no return-to text (38 texts). */
+QM_EXPORT BSTR BstrAddHypertextShopping(
+    const char* lpAction, const char* lpHtmlData, const char* pHtmlFilename,
+    const char* ProcessingURL, const char* SiteDirectory, const char* pSiteSettings,
+    const char* ID, const char* Description, const char* Taxable, const char* pPrice,
+    const char* pAttr1Title, const char* pAttr1Options, const char* pAttr2Title,
+    const char* pAttr2Options, const char* pAttr3Title, const char* pAttr3Options,
+    const char* ShippingAmount, const char* ShippingMeasure, const char* MaxQtyDigits,
+    const char* ButtonFilename, const char* pExtraText2, const char* pExtraText3,
+    const char* pExtraText4, const char* pExtraText5, const char* pExtraText1,
+    const char* pImageFilename, const char* ImageWidth, const char* ImageHeight,
+    const char* pExtraText6, const char* pExtraText7, const char* pAddToOrderMethod,
+    const char* QuantityMethod, const char* NoRepeat, const char* QuantityDefault,
+    const char* PopupWidth, const char* PopupHeight, const char* pSpecialCommands,
+    const char* ReviewCheckoutTarget);
+
+/* The same as BstrAddHypertextShopping (38 texts; the code is link code too). */
+QM_EXPORT BSTR BstrAddFormShopping(
+    const char* lpAction, const char* lpHtmlData, const char* pHtmlFilename,
+    const char* ProcessingURL, const char* SiteDirectory, const char* pSiteSettings,
+    const char* ID, const char* Description, const char* Taxable, const char* pPrice,
+    const char* pAttr1Title, const char* pAttr1Options, const char* pAttr2Title,
+    const char* pAttr2Options, const char* pAttr3Title, const char* pAttr3Options,
+    const char* ShippingAmount, const char* ShippingMeasure, const char* MaxQtyDigits,
+    const char* ButtonFilename, const char* pExtraText2, const char* pExtraText3,
+    const char* pExtraText4, const char* pExtraText5, const char* pExtraText1,
+    const char* pImageFilename, const char* ImageWidth, const char* ImageHeight,
+    const char* pExtraText6, const char* pExtraText7, const char* pAddToOrderMethod,
+    const char* QuantityMethod, const char* NoRepeat, const char* QuantityDefault,
+    const char* PopupWidth, const char* PopupHeight, const char* pSpecialCommands,
+    const char* ReviewCheckoutTarget);
+
+/* A checkout link around the selection (7 texts). */
+QM_EXPORT BSTR BstrHypertextCheckout(
+    const char* lpHtmlData, const char* pHtmlFilename, const char* pProcessingURL,
+    const char* SiteDirectory, const char* pSiteSettings, const char* pReviewCheckoutTarget,
+    const char* lpAction);
+
+/* The same as BstrHypertextCheckout. */
+QM_EXPORT BSTR BstrAddFormCheckout(
+    const char* lpHtmlData, const char* pHtmlFilename, const char* pProcessingURL,
+    const char* SiteDirectory, const char* pSiteSettings, const char* pReviewCheckoutTarget,
+    const char* lpAction);
+
+/* Page operation from the item fields (34 texts; the sixth is the merchant identifier): the
+ * whole page rewritten, or "Success" for Internet Explorer after the page file was updated. */
+QM_EXPORT BSTR BstrAddShopping(
+    const char* lpAction, const char* lpHtmlData, const char* pHtmlFilename,
+    const char* ProcessingURL, const char* SiteDirectory, const char* pMerchantID, const char* ID,
+    const char* Description, const char* Taxable, const char* pPrice, const char* pAttr1Title,
+    const char* pAttr1Options, const char* pAttr2Title, const char* pAttr2Options,
+    const char* pAttr3Title, const char* pAttr3Options, const char* ShippingAmount,
+    const char* ShippingMeasure, const char* MaxQtyDigits, const char* ButtonFilename,
+    const char* pExtraText2, const char* pExtraText3, const char* pExtraText4,
+    const char* pExtraText5, const char* pExtraText1, const char* pImageFilename,
+    const char* ImageWidth, const char* ImageHeight, const char* pExtraText6,
+    const char* pExtraText7, const char* pAddToOrderMethod, const char* QuantityMethod,
+    const char* NoRepeat, const char* QuantityDefault);
+
+/* Makes the selected picture of a page a checkout button (page operation). */
+QM_EXPORT BSTR BstrCheckout(
+    const char* lpHtmlData, const char* pHtmlFilename, const char* pProcessingURL,
+    const char* pSiteDirectory, const char* pMerchantID);
+
+/* Page operation "RemoveShopping", "Checkout" or "AddToOrder" with the given records; returns a
+ * library-owned text valid until the next call, or null when the page or file name is absent. */
+QM_EXPORT const char* AddShopping(const char* lpAction, const char* lpHtmlData, const char* pHtmlFilename,
+                                  WebSite* pWebSite, Image* pImage);
+/* Replaces the default special commands (none when the text is absent or empty). Returns 1. */
+QM_EXPORT int32_t SetSpecialCommands(const char* pMerchantID, const char* pSpecialCommands);
+
 #ifdef __cplusplus
 }
 #endif

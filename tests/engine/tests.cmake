@@ -4,3 +4,10 @@ qm_add_test(engine_tests
   ${CMAKE_CURRENT_LIST_DIR}/records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan_test.cpp
 )
+qm_add_test(button_code_tests
+  ${CMAKE_CURRENT_LIST_DIR}/form_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hypertext_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/payment_buttons_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_modify_test.cpp
+)

@@ -1,0 +1,391 @@
+// The page operations: a whole page rewritten with every cart button in the page-level block
+// format, after one button was added, changed to checkout or removed.
+//
+// The walk copies the page once. It meets the scanned records at the places where the scan
+// made them (LocateRecords), so the record counter cannot drift from the scan whatever links,
+// forms or comments the page holds.
+#include "engine/page_rewrite.h"
+
+#include <cstring>
+
+#include "common/caller.h"
+#include "common/error_messages.h"
+#include "common/text.h"
+#include "common/trace.h"
+#include "engine/add_modify.h"
+#include "engine/button_common.h"
+#include "engine/button_state.h"
+#include "engine/cleanup.h"
+#include "engine/markers.h"
+#include "engine/page_block.h"
+#include "engine/page_file.h"
+#include "engine/scan.h"
+#include "engine/tag_attributes.h"
+#include "platform/message_box.h"
+
+namespace qm {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr size_t kMaxIndent = 63;
+constexpr size_t kTagStoreSize = 64512;  // the scan's store of tag texts
+constexpr std::string_view kModifiedBlock = "<QuillmartShopCartMOD";
+
+// The next occurrence of a word at or after a position, remembered so that a page with many
+// blocks is searched once per word, not once per block.
+class NextFinder {
+public:
+    explicit NextFinder(std::string_view word) : word_(word) {}
+    size_t From(std::string_view text, size_t from) {
+        if (searched_ && from >= searchedFrom_ && (found_ == npos || found_ >= from)) return found_;
+        searched_ = true;
+        searchedFrom_ = from;
+        found_ = FindNoCase(text, word_, from);
+        return found_;
+    }
+
+private:
+    std::string_view word_;
+    bool searched_ = false;
+    size_t searchedFrom_ = 0;
+    size_t found_ = npos;
+};
+
+size_t TagEnd(std::string_view text, size_t from) {
+    size_t close = text.find('>', from);
+    return close == npos ? text.size() : close + 1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+class PageWalk {
+public:
+    PageWalk(std::string_view page, Image* images, int nImages, NameValueList& vars, const WebSite& site)
+        : in_(page), images_(images), nImages_(nImages), vars_(vars), site_(site) {
+        out_.reserve(page.size() + static_cast<size_t>(nImages) * 2000 + 4096);
+    }
+    std::string Run();
+
+private:
+    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    void CopyTo(size_t end);
+    void Skip(size_t end) { pos_ = end; }
+    void HandleTag();
+    void Picture(Image& record);
+    void Block(Image& record);
+    void WriteBlock(const Image& record);
+    void CloseForm();
+    size_t SkipBlanksAndBreaks(size_t pos) const {
+        while (pos < in_.size() && (IsBlank(in_[pos]) || IsLineBreak(in_[pos]))) ++pos;
+        return pos;
+    }
+
+    std::string_view in_;
+    Image* images_;
+    int nImages_;
+    NameValueList& vars_;
+    const WebSite& site_;
+    std::string out_;
+    size_t pos_ = 0;              // input consumed up to here
+    std::vector<RecordPlace> places_;
+    size_t next_ = 0;             // the next record place
+    std::string indent_;          // blanks that start the current page line
+    bool formOpen_ = false;
+    bool inLink_ = false;
+    int oldClosings_ = 0;         // closing texts of dropped blocks still to be dropped
+    bool siteDirectoryReported_ = false;
+    NextFinder blockEnd_{markers::kCartBlockEnd}, blockStart_{markers::kCartBlockStart},
+        inputStart_{markers::kCartInputStart}, inputEnd_{markers::kCartInputEnd},
+        formEnd_{markers::kFormEnd}, cellEnd_{"</TD>"}, cellStart_{"<TD"};
+};
+
+std::string PageWalk::Run() {
+    places_ = LocateRecords(in_);
+    while (pos_ < in_.size()) {
+        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
+        size_t lt = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data()) : in_.size();
+        CopyTo(lt);
+        if (pos_ >= in_.size()) break;
+        HandleTag();
+    }
+    if (formOpen_) CloseForm();  // a block at the very end still gets its form closed
+    return std::move(out_);
+}
+
+// Copies text between tags; a line break makes the blanks that start the next line the indent.
+void PageWalk::CopyTo(size_t end) {
+    std::string_view chunk = in_.substr(pos_, end - pos_);
+    out_.append(chunk);
+    size_t lineFeed = chunk.rfind('\n');
+    if (lineFeed != npos) {
+        size_t start = lineFeed + 1, stop = start;
+        while (stop < chunk.size() && IsBlank(chunk[stop]) && stop - start < kMaxIndent) ++stop;
+        indent_.assign(chunk.substr(start, stop - start));
+    }
+    pos_ = end;
+}
+
+void PageWalk::HandleTag() {
+    using namespace markers;
+    if (next_ < places_.size() && next_ < static_cast<size_t>(nImages_) && places_[next_].pos == pos_) {
+        const RecordPlace place = places_[next_];
+        Image& record = images_[next_++];
+        if (place.block) Block(record);
+        else Picture(record);
+        return;
+    }
+    if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
+    if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
+    if (oldClosings_ > 0 && At(kCartInputStart)) {
+        size_t end = inputEnd_.From(in_, pos_);
+        if (end != npos) {
+            --oldClosings_;
+            Skip(SkipBlanksAndBreaks(end + kCartInputEnd.size()));
+            return;
+        }
+    }
+    if (At(kLink)) inLink_ = true;
+    else if (At(kLinkEnd)) inLink_ = false;
+    else if (formOpen_ && (At("</P>") || At("</TD>") || At("</FONT>") || At(kBodyEnd) || At("</HTML>")))
+        CloseForm();
+    CopyTo(pos_ + 1);
+}
+
+// A picture outside blocks and forms; one inside a link keeps its tag.
+void PageWalk::Picture(Image& record) {
+    size_t end = TagEnd(in_, pos_);
+    if (inLink_ || record.nType == IMAGE_UNCLASSIFIED) { CopyTo(end); return; }
+    if (formOpen_) CloseForm();
+    Skip(end);
+    WriteBlock(record);
+}
+
+// An old cart block is dropped with the line breaks and blanks after it (the indent the new
+// block writes itself); its picture tag stands in for the block header the scan kept.
+void PageWalk::Block(Image& record) {
+    const size_t start = pos_;
+    const bool modified = At(kModifiedBlock);
+    size_t end = in_.size(), first = npos;
+    auto consider = [&](size_t at, size_t length) {
+        if (at != npos && (first == npos || at < first)) { first = at; end = at + length; }
+    };
+    consider(blockEnd_.From(in_, start + 1), markers::kCartBlockEnd.size());
+    consider(blockStart_.From(in_, start + 1), 0);
+    consider(inputStart_.From(in_, start + 1), 0);
+    consider(formEnd_.From(in_, start + 1), markers::kFormEnd.size());
+    std::string_view dropped = in_.substr(start, end - start);
+    size_t opens = 0, closes = 0;
+    for (size_t at = FindNoCase(dropped, markers::kForm); at != npos; at = FindNoCase(dropped, markers::kForm, at + 1)) ++opens;
+    for (size_t at = FindNoCase(dropped, markers::kFormEnd); at != npos; at = FindNoCase(dropped, markers::kFormEnd, at + 1)) ++closes;
+    if (opens > closes) ++oldClosings_;
+    Skip(SkipBlanksAndBreaks(end));
+    if (modified) return;
+    if (formOpen_) CloseForm();
+
+    std::string picture;
+    size_t img = FindNoCase(dropped, markers::kImg);
+    if (img != npos) {
+        picture.assign(dropped.substr(img, TagEnd(dropped, img) - img));
+    } else if (Filled(record.pButtonFilename)) {
+        picture = "<IMG SRC=\"" + std::string(record.pButtonFilename) + "\"";
+        if (Filled(record.pButtonWidth)) picture += " WIDTH=\"" + std::string(record.pButtonWidth) + "\"";
+        if (Filled(record.pButtonHeight)) picture += " HEIGHT=\"" + std::string(record.pButtonHeight) + "\"";
+        picture += " BORDER=0>";
+    }
+    Image block = record;
+    block.pOrigTag = picture.c_str();
+    WriteBlock(block);
+}
+
+void PageWalk::WriteBlock(const Image& record) {
+    if (!OutputOneImage(out_, vars_, record, site_, indent_, siteDirectoryReported_)) return;
+    formOpen_ = true;
+    size_t cellEnd = cellEnd_.From(in_, pos_);
+    size_t cellStart = cellStart_.From(in_, pos_);
+    if (cellEnd == npos || (cellStart != npos && cellStart < cellEnd)) CloseForm();
+}
+
+void PageWalk::CloseForm() {
+    while (!out_.empty() && (IsBlank(out_.back()) || IsLineBreak(out_.back()))) out_.pop_back();
+    out_ += ClosingText(indent_);
+    formOpen_ = false;
+}
+
+// The scan's record rules, step for step: cart blocks give a record when they are closed,
+// pictures outside blocks and forms give one at once, at most MAX_IMAGES, and a full tag
+// store stops the scan.
+class RecordLocator {
+public:
+    explicit RecordLocator(std::string_view page) : in_(page) {}
+    std::vector<RecordPlace> Run();
+
+private:
+    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    bool Full() const { return places_.size() >= MAX_IMAGES; }
+    bool KeepTag(size_t length) {
+        if (tagStoreUsed_ + length + 1 > kTagStoreSize) return false;
+        tagStoreUsed_ += length + 1;
+        return true;
+    }
+    bool HandleTag();
+
+    std::string_view in_;
+    size_t pos_ = 0;
+    std::vector<RecordPlace> places_;
+    bool inCartBlock_ = false, inForm_ = false, recordOpen_ = false;
+    size_t blockPos_ = 0, tagStoreUsed_ = 0;
+};
+
+std::vector<RecordPlace> RecordLocator::Run() {
+    while (pos_ < in_.size()) {
+        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
+        if (!hit) break;
+        pos_ = static_cast<size_t>(static_cast<const char*>(hit) - in_.data());
+        if (!HandleTag()) break;
+    }
+    return std::move(places_);
+}
+
+bool RecordLocator::HandleTag() {
+    using namespace markers;
+    if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
+    if (At(kCartBlockStart)) {
+        size_t end = TagEnd(in_, pos_);
+        inCartBlock_ = true;
+        size_t start = pos_;
+        pos_ = end;
+        if (Full()) return true;
+        recordOpen_ = false;
+        if (!KeepTag(end - start)) return false;
+        recordOpen_ = true;
+        blockPos_ = start;
+        return true;
+    }
+    if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
+    if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
+    if (At(kCartBlockEnd) || At(kFormEnd)) {
+        bool formEnd = At(kFormEnd);
+        if (formEnd) inForm_ = false; else inCartBlock_ = false;
+        if (recordOpen_) {
+            recordOpen_ = false;
+            if (!Full()) places_.push_back({blockPos_, true});
+        } else if (formEnd) {
+            recordOpen_ = false;
+        }
+        pos_ += formEnd ? kFormEnd.size() : kCartBlockEnd.size();
+        return true;
+    }
+    if (At(kLink)) { pos_ += kLink.size(); return true; }
+    if (At(kForm)) { pos_ = TagEnd(in_, pos_); inForm_ = true; return true; }
+    if (At(kInput)) { pos_ = ForEachAttribute(in_, pos_ + kInput.size(), [](std::string_view, std::string_view) {}); return true; }
+    if (At(kImg)) {
+        size_t end = TagEnd(in_, pos_);
+        if (inCartBlock_ || inForm_ || Full()) { pos_ += kImg.size(); return true; }
+        recordOpen_ = false;
+        if (!KeepTag(end - pos_)) return false;
+        places_.push_back({pos_, false});
+        pos_ = end;
+        return true;
+    }
+    if (At(kSpecialSet)) {
+        size_t end = in_.find('>', pos_ + kSpecialSet.size());
+        pos_ = end == npos ? in_.size() : end;
+        return true;
+    }
+    ++pos_;
+    return true;
+}
+
+}  // namespace
+
+std::vector<RecordPlace> LocateRecords(std::string_view page) { return RecordLocator(page).Run(); }
+
+std::string CreateShoppingHtmlFile(std::string_view page, Image* images, int nImages,
+                                   NameValueList& pageVariables, const WebSite& site) {
+    return PageWalk(page, images, nImages, pageVariables, site).Run();
+}
+
+namespace {
+
+constexpr const char* kMultipleSelected = "Multiple images selected.";
+
+// A text of the caller's record, else the page's own.
+const char* Either(const char* given, const char* scanned) { return Filled(given) ? given : scanned; }
+
+std::string WithoutSelectionMarkers(std::string_view page) {
+    std::string out;
+    out.reserve(page.size());
+    size_t pos = 0;
+    while (pos < page.size()) {
+        size_t start = FindNoCase(page, markers::kSelectionStart, pos);
+        size_t end = FindNoCase(page, markers::kSelectionEnd, pos);
+        size_t at = std::min(start, end);
+        if (at == npos) break;
+        out.append(page.substr(pos, at - pos));
+        pos = at + (at == start ? markers::kSelectionStart.size() : markers::kSelectionEnd.size());
+    }
+    out.append(page.substr(std::min(pos, page.size())));
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> AddShopping(const char* action, const char* page, const char* htmlFilename,
+                                       const WebSite& site, const Image& values) {
+    if (!page || !htmlFilename) return std::nullopt;
+    NameValueList variables;
+    Set(variables, "ProductFilename", BaseName(htmlFilename));
+    std::string text = page;
+    bool insideLink = false;
+    CleanUpHtmlCode(text, htmlFilename, insideLink);
+    WebSite scanned{};
+    int selected = -1, count = 0;
+    Image* images = GetShoppingImages(variables, text, scanned, selected, count);
+    ClearErrorMessages();
+
+    const std::string_view act = View(action);
+    if (!action) { ShowError("Action not specified.", kUtilityCaption); return std::string(page); }
+    if (!*page) { ShowError("No data submitted.", kUtilityCaption); return std::string(page); }
+    if (act != "RemoveShopping" && act != "Checkout" && act != "AddToOrder") return std::string(page);
+    if (selected == -1) {
+        const char* message =
+            act == "RemoveShopping" ? "No image selected. An image must be selected to remove shopping (Remove)."
+            : act == "Checkout"     ? "No image selected. An image must be selected to add checkout code to it (Add)."
+                                    : "No image selected. An image must be selected to add shopping code to it (Add 2).";
+        ShowError(message, kAddModifyCaption);
+        return std::string(page);
+    }
+    if (selected == -2) {
+        ShowError(kMultipleSelected, kUtilityCaption);
+        if (act == "RemoveShopping") return std::string(page);
+        return WithoutSelectionMarkers(page);
+    }
+    Image& record = images[selected];
+    if (act == "RemoveShopping") record.nType = IMAGE_PLAIN;
+    else if (act == "Checkout") record.nType = IMAGE_REVIEW_ORDER;
+    else SetImageValues(record, values);
+
+    WebSite blocks = site;
+    blocks.pProcessingURL = Either(site.pProcessingURL, scanned.pProcessingURL);
+    blocks.pSiteDirectory = Either(site.pSiteDirectory, scanned.pSiteDirectory);
+    blocks.pMerchantID = Either(site.pMerchantID, scanned.pMerchantID);
+    std::string rewritten = CreateShoppingHtmlFile(text, images, count, variables, blocks);
+
+    if (act != "Checkout" && !GetErrorMessages().empty()) {
+        platform::ShowMessageBox(0, GetErrorMessages(), kUtilityCaption, MB_OK | MB_ICONEXCLAMATION);
+        return text;
+    }
+    if (Caller().code == INTERNET_EXPLORER) {
+        std::string failure = UpdateHtmlFile(htmlFilename, rewritten);
+        if (!failure.empty()) {
+            WriteTraceF("engine-page AddShopping, page file not updated: %s.", failure.c_str());
+            return "Error|" + failure;
+        }
+        return std::string("Success");
+    }
+    return rewritten;
+}
+
+}  // namespace qm

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engine/attribute_forms.h"
+#include "engine/button_state.h"
 #include "engine/cart_domains.h"
 #include "engine/cleanup.h"
 #include "engine/form_import.h"
@@ -206,6 +208,30 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
         if (commands.size() < special.size) special.text->assign(commands);
     }
     return record;
+}
+
+std::string ConvertFormRecord(std::string_view form, SpecialCommandsBuffer special,
+                              const char* action, std::string_view mapping) {
+    ClearConversionValues();
+    WebSite site = EmptyWebSite();
+    int selection = -1, images = 0;
+    Image& image = ConvertFormData(form, selection, images, site, special, mapping);
+    PassConversionValuesToWriters();
+    if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
+    if (action && std::string_view(action) == "AddToOrderOld") {
+        ImportState& imports = Imports();
+        for (size_t i = 0; i < 3; ++i) {
+            const char* attribute = image.pAttribute[i];
+            if (!attribute || !*attribute) continue;
+            imports.texts.push_back(CurrentAttributeForm(attribute));
+            image.pAttribute[i] = imports.texts.back().c_str();
+        }
+    }
+    return ExchangeRecord(site, image, kHypertextRecordValues);
+}
+
+std::string DefaultSpecialCommandsText() {
+    return Buttons().defaultSpecialCommands.value_or(std::string());
 }
 
 namespace {

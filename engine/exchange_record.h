@@ -57,6 +57,15 @@ std::string GetShoppingData(std::string_view page, const char* fileName);
 std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer special,
                                const char* action, const char* defaultSpecialCommands);
 
+// BstrConvertFormData: imports `form` with `mapping` and writes the 34-value record; with
+// the action "AddToOrderOld" the first three attributes are first brought into the current
+// form. The conversion values are handed to the writers.
+std::string ConvertFormRecord(std::string_view form, SpecialCommandsBuffer special,
+                              const char* action, std::string_view mapping);
+
+// The default special commands set by SetSpecialCommands (empty when none).
+std::string DefaultSpecialCommandsText();
+
 // "NoButton", "QuillmartButton", "KeepSettings" or "cartword,Kind". `cart` receives the cart
 // number found (1 hosted, 2 PayPal, 5 JAC, 6 CCNOW, 0 none) when not null.
 std::string DetermineButtonType(std::string_view block, const char* currentInput,

@@ -8,6 +8,7 @@
 
 #include "common/text.h"
 #include "common/trace.h"
+#include "engine/button_state.h"
 #include "engine/markers.h"
 #include "engine/records.h"
 #include "engine/tag_attributes.h"
@@ -405,7 +406,20 @@ private:
 
 ImportState& Imports() { return g_imports; }
 void ResetImports() { g_imports = ImportState{}; }
-void ClearConversionValues() { g_imports.conversion = ConversionValues{}; }
+void ClearConversionValues() {
+    g_imports.conversion = ConversionValues{};
+    ButtonState& writers = Buttons();
+    writers.convertedSubmitCaption.clear();
+    writers.convertedWidth.clear();
+    writers.convertedHeight.clear();
+}
+
+void PassConversionValuesToWriters() {
+    ButtonState& writers = Buttons();
+    writers.convertedSubmitCaption = g_imports.conversion.submitCaption;
+    writers.convertedWidth = g_imports.conversion.imageWidth;
+    writers.convertedHeight = g_imports.conversion.imageHeight;
+}
 
 Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, WebSite& site,
                        SpecialCommandsBuffer special, std::string_view mappingText) {

@@ -42,8 +42,11 @@ struct ImportState {
 
 ImportState& Imports();
 void ResetImports();
-// Clears the conversion values before an import whose result will be written.
+// Clears the conversion values (ours and the writers' copy) before an import whose result
+// will be written.
 void ClearConversionValues();
+// Hands the submit caption and picture size of the last import to the button writers.
+void PassConversionValuesToWriters();
 
 // Imports the form `form` with `mapping` ("QuillmartButton" or "key=field&..."). `selection`
 // is -1 until the form has been read, then 0; `imageCount` counts the image and submit inputs

@@ -5,8 +5,8 @@
 #include "engine/exchange_record.h"
 #include "engine/form_import.h"
 #include "engine/page_check.h"
+#include "engine/page_convert.h"
 #include "library/export_guard.h"
-#include "library/special_commands_default.h"
 #include "quillmart/utility.h"
 
 namespace {
@@ -84,5 +84,18 @@ extern "C" QM_EXPORT BSTR BstrCheckData(const char* lpHtmlData, const char* pHtm
                                         const char* lpButtonData) {
     return qm::GuardedBstr("BstrCheckData", [&] {
         return qm::CheckData(Text(lpHtmlData), pHtmlFilename, pSiteSettings, lpButtonData);
+    });
+}
+
+extern "C" QM_EXPORT BSTR BstrConvertToHypertext(const char* lpHtmlData, const char* pHtmlFilename,
+                                                 const char* /*lpAction*/, const char* pSiteSettings) {
+    return qm::GuardedBstr("BstrConvertToHypertext", [&] {
+        return qm::ConvertToHypertext(Text(lpHtmlData), pHtmlFilename, pSiteSettings);
+    });
+}
+
+extern "C" QM_EXPORT BSTR BstrCleanUpData(const char* lpHtmlData, const char* pHtmlFilename) {
+    return qm::GuardedBstr("BstrCleanUpData", [&] {
+        return qm::CleanUpData(Text(lpHtmlData), pHtmlFilename);
     });
 }

@@ -178,12 +178,27 @@ private:
         if (!special.empty()) image.pSpecialCommands = special.c_str();
         bool checkout = image.nType == IMAGE_REVIEW_ORDER;
         const char* action = FormAction(checkout);
-        // The writer gets the form part, so it drops the form's elements and keeps the picture.
+        // The writer gets the form part of the block's own text, so it drops the form's
+        // elements and keeps the picture.
         size_t htmlStart = button.form ? *button.form : button.start;
-        std::string html(in_.substr(htmlStart, end - htmlStart));
+        size_t ownEnd = button.blockEnd ? *button.blockEnd : end;
+        std::string html(in_.substr(htmlStart, ownEnd - htmlStart));
         std::optional<std::string> code =
             AddModifyShopping(action, html.c_str(), file_, site_, image, "Hypertext", nullptr);
-        if (code) Replace(button.start, end, *code);
+        if (!code) return;
+        if (!button.blockEnd) {
+            Replace(button.start, end, *code);
+            return;
+        }
+        // An old block: the page text between the block and its closing wrapper (the text that
+        // followed the picture) stays; the wrapper with the form's end goes.
+        size_t afterBlock = *button.blockEnd + markers::kCartBlockEnd.size();
+        Replace(button.start, afterBlock, *code);
+        size_t wrapper = FindNoCase(in_.substr(0, end), markers::kCartInputStart, afterBlock);
+        if (wrapper == npos) wrapper = FindNoCase(in_.substr(0, end), markers::kFormEnd, afterBlock);
+        if (wrapper == npos) return;
+        out_.append(in_.substr(afterBlock, wrapper - afterBlock));
+        copied_ = end;
     }
 
     const char* FormAction(bool checkout) const {

@@ -12,10 +12,28 @@ struct Command {
 };
 
 int RunScan(int argc, char** argv);
+int RunRead(int argc, char** argv);
+int RunCheck(int argc, char** argv);
+int RunConvert(int argc, char** argv);
+int RunCleanup(int argc, char** argv);
+int RunImport(int argc, char** argv);
+int RunLearn(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
      "list the pictures, cart blocks, selection and site settings of a page", RunScan},
+    {"read", "FILE [--block|--all] [--action ACTION] [--json] [--special-size N] [--file NAME] [--yes|--no]",
+     "the exchange record of a page's selected picture, of one block, or of every button", RunRead},
+    {"check", "--settings SETTINGS PAGE... [--block FILE] [--quiet] [--yes|--no]",
+     "whether pages agree with the site's default settings", RunCheck},
+    {"convert", "--settings SETTINGS PAGE... [--in-place] [--yes|--no]",
+     "rewrite every button of pages as link code for the default cart", RunConvert},
+    {"cleanup", "PAGE [--in-place] [--yes|--no]",
+     "repair broken selection markers and cart block tags", RunCleanup},
+    {"import", "FILE [--all] [--paypal|--jac|--mapping MAPPING] [--action ACTION] [--json]",
+     "read foreign cart forms into exchange records", RunImport},
+    {"learn", "FORM --values KEY=VALUE|...",
+     "learn a tag mapping from a sample form", RunLearn},
 };
 
 }  // namespace qm::cli

@@ -40,6 +40,9 @@ void ForEachPair(char* query, char* end, F&& f) {
         while (pairEnd < end && *pairEnd && *pairEnd != '&' && *pairEnd != '"') ++pairEnd;
         char* next = pairEnd < end && *pairEnd ? pairEnd + 1 : pairEnd;
         *pairEnd = '\0';  // a pair never runs past the block end: end < copy end holds a byte
+        // A link written into HTML by hand separates its pairs with "&amp;"; the writers never
+        // use it, so the entity's tail is no part of the key.
+        if (std::strncmp(pos, "amp;", 4) == 0) pos += 4;
         char* equals = std::strchr(pos, '=');
         if (equals) {
             *equals = '\0';

@@ -133,6 +133,17 @@ TEST(HypertextReader, PayPalLinkShippingTwiceKeepsTheLast) {
     EXPECT_EQ(S(r.image.pAttribute[2]), "Big");
 }
 
+TEST(HypertextReader, HandWrittenLinksWithAmpEntities) {
+    // Found in a shop page of the corpus: pairs separated by "&amp;" in an old xclick link.
+    Read r = ReadBlock(
+        "<a href=\"https://secure.paypal.com/xclick/business=shop%40example.org&amp;item_number=D1"
+        "&amp;item_name=Donation&amp;no_shipping=1\">Give</a>");
+    EXPECT_EQ(Value(r.site.nCartType), PAYPAL_CART);
+    EXPECT_EQ(S(r.site.pMerchantID), "PayPal|shop%40example.org");
+    EXPECT_EQ(S(r.image.pID), "D1");
+    EXPECT_EQ(S(r.image.pDescription), "Donation");
+}
+
 TEST(HypertextReader, PaymentServices) {
     struct Case {
         const char* block;

@@ -30,4 +30,21 @@ int32_t CartDomainAt(std::string_view text, size_t pos, size_t& length) {
     return UNDEFINED_CART;
 }
 
+CartDomainScanner::Hit CartDomainScanner::Next(size_t from) {
+    Hit best;
+    for (size_t i = 0; i < kCount; ++i) {
+        std::string_view domain = i == 0 ? kHostedMailDomain : kCartDomains[i - 1].domain;
+        if (!searched_[i] || (next_[i] != std::string_view::npos && next_[i] < from)) {
+            next_[i] = text_.find(domain, from);
+            searched_[i] = true;
+        }
+        if (next_[i] < best.pos) {
+            best.pos = next_[i];
+            best.length = domain.size();
+            best.cart = i == 0 ? UNDEFINED_CART : kCartDomains[i - 1].cart;
+        }
+    }
+    return best;
+}
+
 }  // namespace qm

@@ -31,4 +31,24 @@ std::string_view CartDisplayName(int32_t cart);
 // The hosted e-mail domain gives cart 0 and its own length, so callers step over it.
 int32_t CartDomainAt(std::string_view text, size_t pos, size_t& length);
 
+// Finds the cart domains of a text in order, each domain searched with memchr-driven finds
+// and its next position remembered, so a walk over a long page stays linear.
+class CartDomainScanner {
+public:
+    struct Hit {
+        size_t pos = std::string_view::npos;  // npos: no further domain
+        size_t length = 0;
+        int32_t cart = UNDEFINED_CART;        // 0 for the hosted e-mail domain
+    };
+    explicit CartDomainScanner(std::string_view text) : text_(text) {}
+    // The first domain at or after `from`.
+    Hit Next(size_t from);
+
+private:
+    static constexpr size_t kCount = sizeof(kCartDomains) / sizeof(kCartDomains[0]) + 1;
+    std::string_view text_;
+    size_t next_[kCount] = {};
+    bool searched_[kCount] = {};
+};
+
 }  // namespace qm

@@ -242,30 +242,22 @@ public:
     explicit ButtonTypeWalk(std::string_view block) : text_(block) {}
 
     void Run() {
-        for (size_t pos = 0; pos < text_.size();) {
-            char c = text_[pos];
-            if (c == '<') {
-                if (StartsWithNoCase(text_, pos, markers::kForm)) {
-                    kind_ = "Form";
-                    forms_.push_back(pos);
-                } else if (StartsWithNoCase(text_, pos, "<A")) {
-                    kind_ = "Hypertext";
-                    if (pos + 2 < text_.size() && text_[pos + 2] == ' ') lastAnchor_ = pos;
-                }
-            }
-            size_t length = 0;
-            int32_t cart = CartDomainAt(text_, pos, length);
-            if (length == 0) {
-                ++pos;
-                continue;
-            }
-            if (cart == JAC_CART || cart == CCNOW_CART) {
-                Take(cart == JAC_CART ? "justaddcommerce" : "ccnow", cart);
+        CartDomainScanner domains(text_);
+        size_t pos = 0;
+        while (pos < text_.size()) {
+            CartDomainScanner::Hit hit = domains.Next(pos);
+            // The tags before the next domain set the input kind and the places of forms and
+            // anchors.
+            size_t limit = std::min(hit.pos, text_.size());
+            for (size_t lt = text_.find('<', pos); lt < limit; lt = text_.find('<', lt + 1)) Tag(lt);
+            if (hit.pos == std::string_view::npos) return;
+            if (hit.cart == JAC_CART || hit.cart == CCNOW_CART) {
+                Take(hit.cart == JAC_CART ? "justaddcommerce" : "ccnow", hit.cart);
                 return;
             }
-            if (cart == HOSTED_CART) Take("quillmart", HOSTED_CART);
-            else if (cart == PAYPAL_CART) PayPalHit();
-            pos += length;
+            if (hit.cart == HOSTED_CART) Take("quillmart", HOSTED_CART);
+            else if (hit.cart == PAYPAL_CART) PayPalHit();
+            pos = hit.pos + hit.length;
         }
     }
 
@@ -274,6 +266,16 @@ public:
     int32_t cart = UNDEFINED_CART;
 
 private:
+    void Tag(size_t pos) {
+        if (StartsWithNoCase(text_, pos, markers::kForm)) {
+            kind_ = "Form";
+            forms_.push_back(pos);
+        } else if (pos + 1 < text_.size() && ToLowerAscii(text_[pos + 1]) == 'a') {
+            kind_ = "Hypertext";
+            if (pos + 2 < text_.size() && text_[pos + 2] == ' ') lastAnchor_ = pos;
+        }
+    }
+
     void Take(std::string_view cartWord, int32_t number) {
         word = cartWord;
         wordKind = kind_;

@@ -293,24 +293,21 @@ void ResetReader() { g_reader = ReaderState{}; }
 
 int32_t RecognizeCart(std::string_view text, size_t from, bool lastWins, bool warn) {
     int32_t found = UNDEFINED_CART;
+    // Without lastWins the search ends at the first "?" that no domain covers.
+    size_t stop = lastWins ? std::string_view::npos : text.find('?', from);
+    CartDomainScanner domains(text);
     for (size_t pos = from; pos < text.size();) {
-        char c = text[pos];
-        if (c == '?' && !lastWins) break;
-        size_t length = 0;
-        int32_t cart = CartDomainAt(text, pos, length);
-        if (length == 0) {
-            ++pos;
-            continue;
-        }
-        pos += length;
-        if (cart == UNDEFINED_CART) continue;  // the hosted e-mail domain
+        CartDomainScanner::Hit hit = domains.Next(pos);
+        if (hit.pos == std::string_view::npos || hit.pos > stop) break;
+        pos = hit.pos + hit.length;
+        if (hit.cart == UNDEFINED_CART) continue;  // the hosted e-mail domain
         if (lastWins || found == UNDEFINED_CART || found == HOSTED_CART) {
-            found = cart;
-        } else if (cart != found && cart != HOSTED_CART && warn) {
+            found = hit.cart;
+        } else if (hit.cart != found && hit.cart != HOSTED_CART && warn) {
             std::string message = "ERROR Data for two shopping carts in file.  These are cart ";
             message += CartDisplayName(found);
             message += ", ";
-            message += CartDisplayName(cart);
+            message += CartDisplayName(hit.cart);
             message += ".";
             platform::ShowMessageBox(0, message, kCaption, MB_OK);
         }

@@ -119,6 +119,15 @@ private:
 
     size_t Step(size_t pos) {
         std::string& text = result_.page;
+        // Only tags that begin with these letters matter; most tags of a page stop here.
+        const char second = pos + 1 < text.size() ? ToLowerAscii(text[pos + 1]) : '\0';
+        const char third = pos + 2 < text.size() ? ToLowerAscii(text[pos + 2]) : '\0';
+        switch (second) {
+            case 'q': case 'f': case '!': break;
+            case 'i': if (block_) break; return pos + 1;
+            case '/': if (third == 'q' || third == 'f') break; return pos + 1;
+            default: return pos + 1;
+        }
         if (At(pos, markers::kSelectionStart)) {
             if (selection_) {
                 text.erase(pos, markers::kSelectionStart.size());

@@ -285,23 +285,36 @@ private:
     // A PayPal domain counts when a form before it names "item_name", or when the nearest
     // anchor before it carries an item number.
     void PayPalHit() {
+        // Each form is looked at once; the next "</FORM>" and "item_name" are remembered, so
+        // unclosed forms cost no second pass over the page.
         for (; formsChecked_ < forms_.size(); ++formsChecked_) {
             size_t start = forms_[formsChecked_];
-            size_t end = FindNoCase(text_, markers::kFormEnd, start);
-            std::string_view form = text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-            if (FindNoCase(form, "item_name") != std::string_view::npos) payPalForm_ = true;
+            if (formEnd_ == std::string_view::npos - 1 || (formEnd_ != std::string_view::npos && formEnd_ < start))
+                formEnd_ = FindNoCase(text_, markers::kFormEnd, start);
+            if (itemName_ == std::string_view::npos - 1 || (itemName_ != std::string_view::npos && itemName_ < start))
+                itemName_ = FindNoCase(text_, "item_name", start);
+            if (itemName_ != std::string_view::npos && itemName_ < formEnd_) payPalForm_ = true;
         }
         if (payPalForm_) Take("paypal", PAYPAL_CART);
         if (lastAnchor_ == std::string_view::npos) return;
-        size_t close = text_.find('>', lastAnchor_);
-        std::string tag(text_.substr(lastAnchor_, close == std::string_view::npos ? std::string_view::npos
-                                                                                  : close + 1 - lastAnchor_));
-        Image scratch;
-        InitImage(scratch);
-        GetPayPalHypertextData(tag.data(), tag.data() + tag.size(), scratch);
-        if (*scratch.pID) Take("paypal", PAYPAL_CART);
+        if (lastAnchor_ != anchorRead_) {
+            anchorRead_ = lastAnchor_;
+            size_t close = text_.find('>', lastAnchor_);
+            size_t length = close == std::string_view::npos ? text_.size() - lastAnchor_ : close + 1 - lastAnchor_;
+            std::string tag(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));
+            Image scratch;
+            InitImage(scratch);
+            GetPayPalHypertextData(tag.data(), tag.data() + tag.size(), scratch);
+            anchorHasItem_ = *scratch.pID != '\0';
+        }
+        if (anchorHasItem_) Take("paypal", PAYPAL_CART);
     }
 
+    static constexpr size_t kAnchorLimit = 2000;  // characters of an opening tag that are read
+    size_t formEnd_ = std::string_view::npos - 1;  // npos - 1: not searched yet
+    size_t itemName_ = std::string_view::npos - 1;
+    size_t anchorRead_ = std::string_view::npos;
+    bool anchorHasItem_ = false;
     std::string_view text_;
     std::string_view kind_ = "Hypertext";
     std::vector<size_t> forms_;

@@ -101,18 +101,31 @@ private:
         WriteTrace(kRepairTrace);
     }
     bool At(size_t pos, std::string_view word) const { return StartsWithNoCase(result_.page, pos, word); }
-    // Whether a block end comes before the next block start, looking from `from`.
-    bool EndComesFirst(size_t from) const {
-        size_t end = FindNoCase(result_.page, markers::kCartBlockEnd, from);
-        size_t start = FindNoCase(result_.page, markers::kCartBlockStart, from);
+    // Whether a block end comes before the next block start, looking from `from`. The next end
+    // and start are remembered until the text changes, so a page of many blocks is searched once.
+    bool EndComesFirst(size_t from) {
+        auto next = [&](size_t& cached, std::string_view word) {
+            if (!cacheValid_ || (cached != std::string::npos && cached < from))
+                cached = FindNoCase(result_.page, word, from);
+            return cached;
+        };
+        if (!cacheValid_) nextEnd_ = nextStart_ = 0;
+        size_t end = next(nextEnd_, markers::kCartBlockEnd);
+        size_t start = next(nextStart_, markers::kCartBlockStart);
+        cacheValid_ = true;
         return end != std::string::npos && (start == std::string::npos || end < start);
+    }
+    void Erase(size_t pos, size_t length) {
+        result_.page.erase(pos, length);
+        cacheValid_ = false;
     }
     // Removes the open block's start tag (to its ">") and returns where the walk goes on.
     size_t DropBlockStart() {
         std::string& text = result_.page;
         size_t start = *block_;
         size_t close = text.find('>', start);
-        text.erase(start, close == std::string::npos ? std::string::npos : close + 1 - start);
+        // An opening tag without its ">" loses only its name, never the rest of the page.
+        Erase(start, close == std::string::npos ? markers::kCartBlockStart.size() : close + 1 - start);
         block_.reset();
         return start;
     }
@@ -130,7 +143,7 @@ private:
         }
         if (At(pos, markers::kSelectionStart)) {
             if (selection_) {
-                text.erase(pos, markers::kSelectionStart.size());
+                Erase(pos, markers::kSelectionStart.size());
                 Correct(1);
                 return pos;
             }
@@ -139,7 +152,7 @@ private:
         }
         if (At(pos, markers::kSelectionEnd)) {
             if (!selection_) {
-                text.erase(pos, markers::kSelectionEnd.size());
+                Erase(pos, markers::kSelectionEnd.size());
                 Correct(2);
                 return pos;
             }
@@ -153,13 +166,13 @@ private:
                 return pos + markers::kCartBlockStart.size();
             }
             size_t close = text.find('>', pos);
-            text.erase(pos, close == std::string::npos ? std::string::npos : close + 1 - pos);
+            Erase(pos, close == std::string::npos ? markers::kCartBlockStart.size() : close + 1 - pos);
             Correct(3);
             return pos;
         }
         if (At(pos, markers::kCartBlockEnd)) {
             if (!block_) {
-                text.erase(pos, markers::kCartBlockEnd.size());
+                Erase(pos, markers::kCartBlockEnd.size());
                 Correct(5);
                 return pos;
             }
@@ -188,6 +201,8 @@ private:
 
     MarkerRepair result_;
     bool selection_ = false, formSeen_ = false;
+    bool cacheValid_ = false;
+    size_t nextEnd_ = 0, nextStart_ = 0;
     std::optional<size_t> block_;
 };
 

@@ -125,6 +125,7 @@ TEST(RepairCartMarkers, Corrections) {
         {"unclosed start", "a<QuillmartShopCart,A,b>c", "ac", 3},
         {"block without form", "<QuillmartShopCart,A,b><IMG SRC=a></QuillmartShopCart>x", "<IMG SRC=a>x", 5},
         {"end without block", "x</QuillmartShopCart>", "x", 5},
+        {"unclosed start tag keeps the page", "a<QuillmartShopCart b c d", "a b c d", 3},
     };
     for (const Case& c : cases) {
         MarkerRepair repair = RepairCartMarkers(c.page);

@@ -18,6 +18,7 @@ int RunConvert(int argc, char** argv);
 int RunCleanup(int argc, char** argv);
 int RunImport(int argc, char** argv);
 int RunLearn(int argc, char** argv);
+int RunReg(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
@@ -34,6 +35,8 @@ inline constexpr Command kCommands[] = {
      "read foreign cart forms into exchange records", RunImport},
     {"learn", "FORM --values KEY=VALUE|...",
      "learn a tag mapping from a sample form", RunLearn},
+    {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
+     "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
 };
 
 }  // namespace qm::cli

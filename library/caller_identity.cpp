@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/caller.h"
+#include "common/settings_snapshot.h"
 #include "common/trace.h"
 #include "platform/environment.h"
 #include "quillmart/utility.h"
@@ -25,6 +26,11 @@ int32_t CodeForName(const char* name, int32_t current) {
     return code;
 }
 
+// A new trace file starts with the snapshot of the stored settings taken so far.
+void TraceRegistryData() {
+    for (const RegistryDataEntry& entry : SettingsSnapshot().entries) WriteTrace(entry.text);
+}
+
 // The first identification moves the trace next to the calling program.
 void SetUpLocalTrace(const char* programPath) {
     CallerState& caller = Caller();
@@ -34,6 +40,7 @@ void SetUpLocalTrace(const char* programPath) {
     if (caller.localTracePath == trace.path) return;
     trace.path = caller.localTracePath;
     if (trace.on) std::remove(trace.path.c_str());  // a fresh log for this session
+    TraceRegistryData();
 }
 
 }  // namespace
@@ -51,9 +58,10 @@ void IdentifyCaller(const char* callingProgram, const char* programPath,
     caller.programPath = programPath ? programPath : "";
     if (callingProgram) caller.code = CodeForName(callingProgram, caller.code);
     WriteTraceF("win-dll-main BstrCallingProgram, pCallingProgram %s, nCallingProgram %d, "
-                "szPluginVersion %s, pProgramPath %s.",
+                "szPluginVersion %s, pProgramPath %s, szWindowsVersion %s.",
                 callingProgram ? callingProgram : "(null)", caller.code,
-                caller.pluginVersion.c_str(), caller.programPath.c_str());
+                caller.pluginVersion.c_str(), caller.programPath.c_str(),
+                caller.windowsVersion.c_str());
 }
 
 void SwitchTraceOn() { LibraryTrace().on = true; }

@@ -5,7 +5,8 @@
 
 namespace qm {
 
-// Records the caller's name, folder and versions; sets the trace path on the first call.
+// Records the caller's name, folder and versions; the first call moves the trace next to the
+// caller and starts it with the snapshot of the stored settings taken so far.
 void IdentifyCaller(const char* callingProgram, const char* programPath,
                     const char* pluginVersion, const char* windowsVersion);
 

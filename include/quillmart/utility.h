@@ -274,6 +274,14 @@ QM_EXPORT BSTR BstrConvertToHypertext(const char* lpHtmlData, const char* pHtmlF
 /* Repairs selection markers and cart block tags (backups ".bak" and ".orig"). */
 QM_EXPORT BSTR BstrCleanUpData(const char* lpHtmlData, const char* pHtmlFilename);
 
+/* ---- Stored settings ----------------------------------------------------------------- */
+
+/* Snapshots the stored settings below a key (root key name such as "HKEY_LOCAL_MACHINE", key
+ * path, a third text handed down unused) and, for the settings key, fills the default cart.
+ * Returns "Success", or "Invalid registry key %s" (also shown) for an unknown root name. */
+QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
+                                    const char* pExtra);
+
 #ifdef __cplusplus
 }
 #endif

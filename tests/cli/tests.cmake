@@ -11,3 +11,7 @@ add_test(NAME cli_scan_unreadable COMMAND quillmart scan /nonexistent/page.html)
 set_tests_properties(cli_scan_unreadable PROPERTIES WILL_FAIL TRUE)
 add_test(NAME cli_unknown_command COMMAND quillmart frobnicate)
 set_tests_properties(cli_unknown_command PROPERTIES WILL_FAIL TRUE)
+qm_add_test(cli_reg_tests
+  ${CMAKE_CURRENT_LIST_DIR}/reg_command_test.cpp
+)
+add_dependencies(cli_reg_tests quillmart)

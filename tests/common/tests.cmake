@@ -2,3 +2,7 @@ qm_add_test(common_tests
   ${CMAKE_CURRENT_LIST_DIR}/dates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trace_test.cpp
 )
+qm_add_test(common_registry_tests
+  ${CMAKE_CURRENT_LIST_DIR}/registry_data_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_snapshot_test.cpp
+)

@@ -20,6 +20,7 @@
 #include "engine/page_check.h"
 #include "engine/scan.h"
 #include "engine/value_sets.h"
+#include "engine/paypal_account.h"
 #include "platform/message_box.h"
 
 namespace qm {
@@ -356,6 +357,11 @@ std::string ConvertToHypertext(std::string_view page, const char* fileName, cons
     std::string settings(siteSettings);
     std::string work(settings);
     RegistryData defaults = ParseRegistryData(settings.c_str(), work);
+    if (defaults.nCartType == PAYPAL_CART && (!defaults.pNonQuillmartCartID || !*defaults.pNonQuillmartCartID)) {
+        FillPayPalAccount(settings);
+        work = settings;
+        defaults = ParseRegistryData(settings.c_str(), work);
+    }
 
     // The page's own settings become the support-page variables.
     WebSite scanned = EmptyWebSite();

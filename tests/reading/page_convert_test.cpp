@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "common/caller.h"
+#include "common/registry_keys.h"
 #include "engine/button_state.h"
 #include "engine/exchange_record.h"
 #include "engine/page_check.h"
 #include "engine/page_convert.h"
+#include "platform/registry_store.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 
@@ -89,6 +91,26 @@ TEST_F(PageConvertTest, CleanUpBackupsAndSupportOffer) {
     EXPECT_EQ(boxes_.Boxes()[0].caption, "Clean Up Data");
     EXPECT_EQ(boxes_.Boxes()[0].style, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(boxes_.Boxes()[3].text, "Technical support submission is not available.");
+}
+
+TEST_F(PageConvertTest, PayPalDefaultWithoutAccountTakesTheStoredOne) {
+    platform::ResetRegistry();
+    setenv("QUILLMART_REGISTRY", dir_.File("registry.db").c_str(), 1);
+    platform::CreateKey(platform::RootKey::LocalMachine, std::string(regkeys::kPayPalKey) + "\\stored@shop.example");
+    platform::CreateKey(platform::RootKey::LocalMachine, regkeys::kSettingsKey);
+    platform::SetString(platform::RootKey::LocalMachine, regkeys::kSettingsKey, regkeys::kDefaultPPEmail,
+                        "stored@shop.example");
+    const std::string page =
+        "<a href=\"http://www.quillmart.com/cgi-bin/shopping.pl?MerchantID=M&itemID=9\"><img src=b.gif></a>";
+    std::string converted = ConvertToHypertext(page, dir_.File("p.html").c_str(), "PayPal");
+    EXPECT_NE(converted.find("paypal.com/xclick/cmd=_cart&business=stored@shop.example&item_number=9"),
+              std::string::npos) << converted;
+    // With two stored accounts none is taken: the writer refuses and the link stays.
+    platform::CreateKey(platform::RootKey::LocalMachine, std::string(regkeys::kPayPalKey) + "\\second@shop.example");
+    EXPECT_EQ(ConvertToHypertext(page, dir_.File("p.html").c_str(), "PayPal"), page);
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"PayPal seller e-mail not set."});
+    platform::ResetRegistry();
+    unsetenv("QUILLMART_REGISTRY");
 }
 
 TEST_F(PageConvertTest, FrontPageGetsTheBody) {

@@ -7,7 +7,6 @@
 #include "cli/json.h"
 #include "cli/prompt.h"
 #include "engine/cleanup.h"
-#include "engine/records.h"
 #include "engine/scan.h"
 #include "pattern/name_value_list.h"
 
@@ -53,8 +52,8 @@ void PrintText(const WebSite& site, const Image* images, int count, int selected
         for (const Field& field : RecordFields(image))
             if (field.value && *field.value) std::printf("    %s: %s\n", field.name, field.value);
         if (!image.pTaxable) std::printf("    taxable: no\n");
-        for (size_t a = 0; a < kAttributeSlots; ++a) {
-            const char* attribute = image.pAttribute[a];  // by index: the record is packed
+        for (size_t a = 0; a < sizeof image.pAttribute / sizeof image.pAttribute[0]; ++a) {
+            const char* attribute = image.pAttribute[a];  // by index: the record is byte-packed
             if (attribute && *attribute) std::printf("    attribute: %s\n", attribute);
         }
         if (image.bNoRepeat) std::printf("    noRepeat: yes\n");
@@ -73,8 +72,8 @@ void PrintJson(const WebSite& site, const Image* images, int count, int selected
             std::printf(",\"%s\":%s", field.name, JsonText(field.value).c_str());
         std::printf(",\"attributes\":[");
         bool first = true;
-        for (size_t a = 0; a < kAttributeSlots; ++a) {
-            const char* attribute = image.pAttribute[a];
+        for (size_t a = 0; a < sizeof image.pAttribute / sizeof image.pAttribute[0]; ++a) {
+            const char* attribute = image.pAttribute[a];  // by index: the record is byte-packed
             if (!attribute || !*attribute) continue;
             std::printf("%s%s", first ? "" : ",", JsonText(attribute).c_str());
             first = false;

@@ -19,6 +19,9 @@ int RunCleanup(int argc, char** argv);
 int RunImport(int argc, char** argv);
 int RunLearn(int argc, char** argv);
 int RunReg(int argc, char** argv);
+int RunAdd(int argc, char** argv);
+int RunCheckout(int argc, char** argv);
+int RunRemove(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
@@ -37,6 +40,20 @@ inline constexpr Command kCommands[] = {
      "learn a tag mapping from a sample form", RunLearn},
     {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
      "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
+    {"add",
+     "PAGE (--picture N|--offset START:END|--block N) [--service hosted|paypal|2checkout|nochex] [--form] "
+     "[--page-block] [--in-place] [--id ID] [--description TEXT] [--price P] [--not-taxable] [--qty N] "
+     "[--buy-method M] [--quantity-method M] [--shipping S] [--attribute1..3 TITLE|OPTIONS] [--special &N=V...] "
+     "[--url URL] [--site-directory DIR] [--merchant ID] [--seller ACCOUNT] [--settings TEXT] [--image FILE "
+     "--width W --height H] [--target T] [--file NAME] [--yes|--no]",
+     "make the selected picture (or link) a buy button", RunAdd},
+    {"checkout",
+     "PAGE (--picture N|--offset START:END|--block N) [--service hosted|paypal] [--form] [--page-block] "
+     "[--in-place] [--url URL] [--site-directory DIR] [--merchant ID] [--seller ACCOUNT] [--target T] [--yes|--no]",
+     "make the selected picture a checkout button", RunCheckout},
+    {"remove",
+     "PAGE (--block N|--picture N|--offset START:END) [--in-place] [--url URL] [--site-directory DIR] [--yes|--no]",
+     "make the selected cart block a plain picture again", RunRemove},
 };
 
 }  // namespace qm::cli

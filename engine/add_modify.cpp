@@ -125,6 +125,7 @@ std::optional<std::string> AddModifyShopping(const char* action, const char* htm
     const std::string_view selection = html;
     const char* base = BaseName(htmlFilename);
     ButtonState& state = Buttons();
+    state.texts.clear();  // corrected attribute texts of an earlier operation
     const bool formFlag = StartsWithNoCase(selection, 0, "<FORM");
     bool found = true;
     if (formFlag) {

@@ -80,7 +80,9 @@ std::string EncodeValue(std::string_view value, bool inScript) {
             case '"': out += "0x22"; break;
             case '#': out += "0x23"; break;
             case '\'': out += inScript ? "\\x27" : "%27"; break;
-            case '&': out += "%26"; break;
+            // A javascript: link is percent-decoded once before its script runs, so its "&"
+            // is escaped twice to reach the cart as "%26" and not split the value.
+            case '&': out += inScript ? "%2526" : "%26"; break;
             case '=': out += "0x3D"; break;
             default: out += c;
         }

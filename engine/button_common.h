@@ -27,7 +27,7 @@ inline std::string_view View(const char* text) { return text ? std::string_view(
 void CheckPrice(const char* price);
 
 // The link encoding: blank "%20", '"' "0x22", '#' "0x23", '\'' "\x27" in a script link or
-// "%27", '&' "%26", '=' "0x3D"; everything else unchanged.
+// "%27", '&' "%26" ("%2526" in a script link), '=' "0x3D"; everything else unchanged.
 std::string EncodeValue(std::string_view value, bool inScript);
 // A form value inside VALUE="...": a double quote is written as &quot;.
 std::string FormValue(std::string_view value);

@@ -32,8 +32,23 @@ constexpr std::string_view kAttributeKey = "itemAttributeList";
 // Calls f(key, value) for each "key=value" pair of the query [query, end): a pair runs to the
 // next "&" or double quote; a pair without "=" is skipped. Key and value are cut and decoded in
 // place.
+// A javascript: link is percent-decoded once by the browser before its script runs, so the
+// writers escape "&" there as "%2526"; "%25" is taken back to "%" first.
+void DecodeScriptPercent(char* text) {
+    char* out = text;
+    for (const char* in = text; *in;) {
+        if (in[0] == '%' && in[1] == '2' && in[2] == '5') {
+            *out++ = '%';
+            in += 3;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+}
+
 template <typename F>
-void ForEachPair(char* query, char* end, F&& f) {
+void ForEachPair(char* query, char* end, F&& f, bool scriptLink = false) {
     char* pos = query;
     while (pos < end && *pos) {
         char* pairEnd = pos;
@@ -46,6 +61,10 @@ void ForEachPair(char* query, char* end, F&& f) {
         char* equals = std::strchr(pos, '=');
         if (equals) {
             *equals = '\0';
+            if (scriptLink) {
+                DecodeScriptPercent(pos);
+                DecodeScriptPercent(equals + 1);
+            }
             DecodeUrlEscapes(pos);
             DecodeUrlEscapes(equals + 1);
             f(static_cast<const char*>(pos), static_cast<const char*>(equals + 1));
@@ -258,11 +277,15 @@ void ReadHostedLink(ReaderState& state, WebSite& site, SpecialCommandsBuffer spe
     char* text = state.copy.data();
     std::string_view copy(state.copy);
     size_t pos = start;
+    bool scriptLink = false;
     if (StartsWithNoCase(copy, pos, markers::kLink)) {
         pos += markers::kLink.size();
         while (pos < copy.size() && (copy[pos] == '=' || copy[pos] == ' ' || copy[pos] == '"'))
             ++pos;
-        if (StartsWithNoCase(copy, pos, kPopupScript)) pos += kPopupScript.size();
+        if (StartsWithNoCase(copy, pos, kPopupScript)) {
+            pos += kPopupScript.size();
+            scriptLink = true;
+        }
     }
     size_t cgi = copy.find(kCgiBin, pos);
     if (cgi == std::string_view::npos) return;
@@ -274,7 +297,7 @@ void ReadHostedLink(ReaderState& state, WebSite& site, SpecialCommandsBuffer spe
     char* queryEnd = CutQuery(query, text + end);
     ForEachPair(query, queryEnd, [&](const char* key, const char* value) {
         ApplyHostedPair(state, site, special, key, value);
-    });
+    }, scriptLink);
 }
 
 void SetIdentifier(ReaderState& state, WebSite& site, std::string_view cart, const char* account) {

@@ -13,9 +13,9 @@ namespace qm {
 namespace {
 
 bool HasAttributes(const Image& image) {
-    for (const char* attribute : image.pAttribute) {
-        if (!attribute) break;
-        if (*attribute) return true;
+    for (size_t i = 0; i < sizeof image.pAttribute / sizeof image.pAttribute[0]; ++i) {
+        if (!image.pAttribute[i]) break;
+        if (*image.pAttribute[i]) return true;
     }
     return false;
 }

@@ -62,7 +62,50 @@ bool KeepBackup(const std::string& pageFile, const std::string& backup, std::str
     return ok;
 }
 
+// Writes `page` beside the page file, keeps `old` as the backup and renames the new file in.
+std::string WritePageFile(const std::string& pageFile, std::string_view page, const std::string* oldText) {
+    const std::string& old = *oldText;
+    std::string folder = Folder(pageFile);
+    std::string temp = (folder.empty() ? std::string(".") : folder) + "/.~qmtmpXXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Failure("Cannot create a file beside " + pageFile);
+    struct stat info {};
+    if (::stat(pageFile.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
+    bool written = WriteAll(fd, page) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        std::string failure = Failure("Cannot write " + temp);
+        std::remove(temp.c_str());
+        return failure;
+    }
+    ButtonState& state = Buttons();
+    std::string backup = BackupName(pageFile, state.backupCounter++);
+    if (!KeepBackup(pageFile, backup, old)) {
+        std::string failure = Failure("Cannot write the backup " + backup);
+        std::remove(temp.c_str());
+        return failure;
+    }
+    if (std::rename(temp.c_str(), pageFile.c_str()) != 0) {
+        std::string failure = Failure("Cannot replace " + pageFile);
+        std::remove(temp.c_str());
+        return failure;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string ReplacePageFile(const std::string& pageFile, std::string_view page) {
+    std::ifstream file(pageFile, std::ios::binary);
+    if (!file) return Failure("Cannot open " + pageFile);
+    std::ostringstream content;
+    content << file.rdbuf();
+    const std::string old = content.str();
+    // Backups a former run left are kept: the numbering goes on after them.
+    ButtonState& state = Buttons();
+    while (std::ifstream(BackupName(pageFile, state.backupCounter))) ++state.backupCounter;
+    return WritePageFile(pageFile, page, &old);
+}
 
 std::string BackupName(std::string_view pageFile, int number) {
     size_t slash = pageFile.find_last_of("/\\");
@@ -93,31 +136,8 @@ std::string UpdateHtmlFile(const std::string& pageFile, std::string_view body) {
         page.assign(body);  // a page without a body tag is the new text itself
     }
 
-    std::string folder = Folder(pageFile);
-    std::string temp = (folder.empty() ? std::string(".") : folder) + "/.~qmtmpXXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Failure("Cannot create a file beside " + pageFile);
-    struct stat info {};
-    if (::stat(pageFile.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-    bool written = WriteAll(fd, page) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        std::string failure = Failure("Cannot write " + temp);
-        std::remove(temp.c_str());
-        return failure;
-    }
-    ButtonState& state = Buttons();
-    std::string backup = BackupName(pageFile, state.backupCounter++);
-    if (!KeepBackup(pageFile, backup, old)) {
-        std::string failure = Failure("Cannot write the backup " + backup);
-        std::remove(temp.c_str());
-        return failure;
-    }
-    if (std::rename(temp.c_str(), pageFile.c_str()) != 0) {
-        std::string failure = Failure("Cannot replace " + pageFile);
-        std::remove(temp.c_str());
-        return failure;
-    }
+    std::string failure = WritePageFile(pageFile, page, &old);
+    if (!failure.empty()) return failure;
     WriteTrace("HTML code after processing:");
     WriteTrace(body);
     return {};

@@ -17,6 +17,11 @@ std::string BackupName(std::string_view pageFile, int number);
 // leaves the old page as it was. Returns an empty text, or what failed.
 std::string UpdateHtmlFile(const std::string& pageFile, std::string_view body);
 
+// Replaces the whole page file by `page` the same way: a temporary file beside it renamed into
+// place after the old page was kept as the next numbered backup (numbers of backups already
+// beside the page are skipped). Returns an empty text, or what failed (the old page then stays).
+std::string ReplacePageFile(const std::string& pageFile, std::string_view page);
+
 // A FrontPage result: the text after the last "</head>", "</title>" or body tag, cut at
 // "</body", without lines that hold nothing but blanks.
 std::string RemoveHeader(std::string_view text);

@@ -70,8 +70,14 @@ public:
 
 private:
     bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
-    void CopyTo(size_t end);
-    void Skip(size_t end) { pos_ = end; }
+    // Input up to `end` is kept; it is appended in one piece when the output is next needed.
+    void CopyTo(size_t end) { pos_ = end; }
+    void Skip(size_t end) {
+        Flush();
+        pos_ = copied_ = end;
+    }
+    void Flush();
+    const std::string& Indent();
     void HandleTag();
     void Picture(Image& record);
     void Block(Image& record);
@@ -89,6 +95,7 @@ private:
     const WebSite& site_;
     std::string out_;
     size_t pos_ = 0;              // input consumed up to here
+    size_t copied_ = 0;           // input appended to the output up to here
     std::vector<RecordPlace> places_;
     size_t next_ = 0;             // the next record place
     std::string indent_;          // blanks that start the current page line
@@ -111,20 +118,28 @@ std::string PageWalk::Run() {
         HandleTag();
     }
     if (formOpen_) CloseForm();  // a block at the very end still gets its form closed
+    Flush();
     return std::move(out_);
 }
 
-// Copies text between tags; a line break makes the blanks that start the next line the indent.
-void PageWalk::CopyTo(size_t end) {
-    std::string_view chunk = in_.substr(pos_, end - pos_);
-    out_.append(chunk);
-    size_t lineFeed = chunk.rfind('\n');
-    if (lineFeed != npos) {
-        size_t start = lineFeed + 1, stop = start;
-        while (stop < chunk.size() && IsBlank(chunk[stop]) && stop - start < kMaxIndent) ++stop;
-        indent_.assign(chunk.substr(start, stop - start));
+// Appends the kept input; a line break in it makes the blanks that start the next line (at
+// most 63) the indent.
+void PageWalk::Flush() {
+    if (pos_ <= copied_) return;
+    const char* chunk = in_.data() + copied_;
+    const size_t length = pos_ - copied_;
+    out_.append(chunk, length);
+    if (const void* hit = memrchr(chunk, '\n', length)) {
+        size_t start = static_cast<size_t>(static_cast<const char*>(hit) - chunk) + 1, stop = start;
+        while (stop < length && IsBlank(chunk[stop]) && stop - start < kMaxIndent) ++stop;
+        indent_.assign(chunk + start, stop - start);
     }
-    pos_ = end;
+    copied_ = pos_;
+}
+
+const std::string& PageWalk::Indent() {
+    Flush();
+    return indent_;
 }
 
 void PageWalk::HandleTag() {
@@ -136,6 +151,8 @@ void PageWalk::HandleTag() {
         else Picture(record);
         return;
     }
+    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
+    if (next != 'q' && next != '/' && next != 'a') { CopyTo(pos_ + 1); return; }  // nothing to handle
     if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
     if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
     if (oldClosings_ > 0 && At(kCartInputStart)) {
@@ -200,7 +217,8 @@ void PageWalk::Block(Image& record) {
 }
 
 void PageWalk::WriteBlock(const Image& record) {
-    if (!OutputOneImage(out_, vars_, record, site_, indent_, siteDirectoryReported_)) return;
+    const std::string indent = Indent();
+    if (!OutputOneImage(out_, vars_, record, site_, indent, siteDirectoryReported_)) return;
     formOpen_ = true;
     size_t cellEnd = cellEnd_.From(in_, pos_);
     size_t cellStart = cellStart_.From(in_, pos_);
@@ -208,8 +226,9 @@ void PageWalk::WriteBlock(const Image& record) {
 }
 
 void PageWalk::CloseForm() {
+    const std::string indent = Indent();
     while (!out_.empty() && (IsBlank(out_.back()) || IsLineBreak(out_.back()))) out_.pop_back();
-    out_ += ClosingText(indent_);
+    out_ += ClosingText(indent);
     formOpen_ = false;
 }
 
@@ -230,6 +249,9 @@ private:
         return true;
     }
     bool HandleTag();
+    bool CartBlockStart();
+    void BlockOrFormEnd(bool formEnd);
+    bool Picture();
 
     std::string_view in_;
     size_t pos_ = 0;
@@ -250,51 +272,73 @@ std::vector<RecordPlace> RecordLocator::Run() {
 
 bool RecordLocator::HandleTag() {
     using namespace markers;
-    if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
-    if (At(kCartBlockStart)) {
-        size_t end = TagEnd(in_, pos_);
-        inCartBlock_ = true;
-        size_t start = pos_;
-        pos_ = end;
-        if (Full()) return true;
-        recordOpen_ = false;
-        if (!KeepTag(end - start)) return false;
-        recordOpen_ = true;
-        blockPos_ = start;
-        return true;
-    }
-    if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
-    if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
-    if (At(kCartBlockEnd) || At(kFormEnd)) {
-        bool formEnd = At(kFormEnd);
-        if (formEnd) inForm_ = false; else inCartBlock_ = false;
-        if (recordOpen_) {
-            recordOpen_ = false;
-            if (!Full()) places_.push_back({blockPos_, true});
-        } else if (formEnd) {
-            recordOpen_ = false;
-        }
-        pos_ += formEnd ? kFormEnd.size() : kCartBlockEnd.size();
-        return true;
-    }
-    if (At(kLink)) { pos_ += kLink.size(); return true; }
-    if (At(kForm)) { pos_ = TagEnd(in_, pos_); inForm_ = true; return true; }
-    if (At(kInput)) { pos_ = ForEachAttribute(in_, pos_ + kInput.size(), [](std::string_view, std::string_view) {}); return true; }
-    if (At(kImg)) {
-        size_t end = TagEnd(in_, pos_);
-        if (inCartBlock_ || inForm_ || Full()) { pos_ += kImg.size(); return true; }
-        recordOpen_ = false;
-        if (!KeepTag(end - pos_)) return false;
-        places_.push_back({pos_, false});
-        pos_ = end;
-        return true;
-    }
-    if (At(kSpecialSet)) {
-        size_t end = in_.find('>', pos_ + kSpecialSet.size());
-        pos_ = end == npos ? in_.size() : end;
-        return true;
+    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
+    switch (next) {  // the second character picks the few words worth comparing
+        case 'q':
+            if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
+            if (At(kCartBlockStart)) return CartBlockStart();
+            break;
+        case '/':
+            if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
+            if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
+            if (At(kCartBlockEnd) || At(kFormEnd)) { BlockOrFormEnd(At(kFormEnd)); return true; }
+            break;
+        case 'a':
+            if (At(kLink)) { pos_ += kLink.size(); return true; }
+            break;
+        case 'f':
+            if (At(kForm)) { pos_ = TagEnd(in_, pos_); inForm_ = true; return true; }
+            break;
+        case 'i':
+            if (At(kInput)) {
+                pos_ = ForEachAttribute(in_, pos_ + kInput.size(), [](std::string_view, std::string_view) {});
+                return true;
+            }
+            if (At(kImg)) return Picture();
+            break;
+        case '!':
+            if (At(kSpecialSet)) {
+                size_t end = in_.find('>', pos_ + kSpecialSet.size());
+                pos_ = end == npos ? in_.size() : end;
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     ++pos_;
+    return true;
+}
+
+bool RecordLocator::CartBlockStart() {
+    size_t end = TagEnd(in_, pos_);
+    inCartBlock_ = true;
+    size_t start = pos_;
+    pos_ = end;
+    if (Full()) return true;
+    recordOpen_ = false;
+    if (!KeepTag(end - start)) return false;
+    recordOpen_ = true;
+    blockPos_ = start;
+    return true;
+}
+
+void RecordLocator::BlockOrFormEnd(bool formEnd) {
+    if (formEnd) inForm_ = false; else inCartBlock_ = false;
+    if (recordOpen_) {
+        recordOpen_ = false;
+        if (!Full()) places_.push_back({blockPos_, true});
+    }
+    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
+}
+
+bool RecordLocator::Picture() {
+    size_t end = TagEnd(in_, pos_);
+    if (inCartBlock_ || inForm_ || Full()) { pos_ += markers::kImg.size(); return true; }
+    recordOpen_ = false;
+    if (!KeepTag(end - pos_)) return false;
+    places_.push_back({pos_, false});
+    pos_ = end;
     return true;
 }
 
@@ -335,6 +379,7 @@ std::string WithoutSelectionMarkers(std::string_view page) {
 std::optional<std::string> AddShopping(const char* action, const char* page, const char* htmlFilename,
                                        const WebSite& site, const Image& values) {
     if (!page || !htmlFilename) return std::nullopt;
+    Buttons().texts.clear();  // corrected attribute texts of an earlier operation
     NameValueList variables;
     Set(variables, "ProductFilename", BaseName(htmlFilename));
     std::string text = page;
@@ -373,7 +418,9 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     blocks.pMerchantID = Either(site.pMerchantID, scanned.pMerchantID);
     std::string rewritten = CreateShoppingHtmlFile(text, images, count, variables, blocks);
 
-    if (act != "Checkout" && !GetErrorMessages().empty()) {
+    // Every page operation is refused when a block could not be written (a checkout too: the
+    // picture would otherwise stand where a button was, and the caller would hear "Success").
+    if (!GetErrorMessages().empty()) {
         platform::ShowMessageBox(0, GetErrorMessages(), kUtilityCaption, MB_OK | MB_ICONEXCLAMATION);
         return text;
     }

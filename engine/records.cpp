@@ -29,25 +29,23 @@ const char* CartTypeName(int32_t type) {
 }  // namespace
 
 void InitImage(Image& image) {
-    // Fields are assigned one by one: the record is packed, so no pointer to a field is taken.
+    // The record is byte-packed: its fields are assigned by name, never through pointers to
+    // them, which would be misaligned.
     image.nType = IMAGE_PLAIN;
     image.pOrigTag = image.pFollowingText = image.pButtonFilename = kEmptyText;
     image.pButtonWidth = image.pButtonHeight = image.pID = image.pDescription = kEmptyText;
     image.pTaxable = image.pPrice = image.pShippingAmount = image.pShippingMeasure = kEmptyText;
     image.pMaxQtyDigits = kEmptyText;
+    image.pExtraText1 = image.pExtraText2 = image.pExtraText3 = image.pExtraText4 = kEmptyText;
+    image.pExtraText5 = image.pImageFilename = image.pImageWidth = image.pImageHeight = kEmptyText;
+    image.pExtraText6 = image.pExtraText7 = image.pAddToOrderMethod = kEmptyText;
+    image.pQuantityMethod = image.pSpecialCommands = image.pReviewCheckoutTarget = kEmptyText;
+    for (size_t i = 0; i < sizeof image.pAttribute / sizeof image.pAttribute[0]; ++i) image.pAttribute[i] = kEmptyText;
     image.pQty = "1";
-    for (size_t i = 0; i < kAttributeSlots; ++i) image.pAttribute[i] = kEmptyText;
-    image.pExtraText1 = image.pExtraText2 = image.pExtraText3 = kEmptyText;
-    image.pExtraText4 = image.pExtraText5 = kEmptyText;
-    image.pImageFilename = image.pImageWidth = image.pImageHeight = kEmptyText;
-    image.pExtraText6 = image.pExtraText7 = kEmptyText;
-    image.pAddToOrderMethod = image.pQuantityMethod = kEmptyText;
     image.bNoRepeat = 0;
-    image.pSpecialCommands = kEmptyText;
     image.pPopUpInput = nullptr;
     image.nPopupHeight = 0;
     image.nPopupWidth = 0;
-    image.pReviewCheckoutTarget = kEmptyText;
 }
 
 WebSite EmptyWebSite() {

@@ -15,3 +15,7 @@ qm_add_test(cli_reg_tests
   ${CMAKE_CURRENT_LIST_DIR}/reg_command_test.cpp
 )
 add_dependencies(cli_reg_tests quillmart)
+qm_add_test(cli_button_tests
+  ${CMAKE_CURRENT_LIST_DIR}/button_commands_test.cpp
+)
+add_dependencies(cli_button_tests quillmart)

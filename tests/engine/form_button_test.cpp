@@ -134,7 +134,8 @@ TEST_F(FormButton, AttributeWarningsKeepTheOutput) {
     std::string out = Form(image, Site());
     EXPECT_NE(out.find("VALUE=\"Size|DESC:Big or small|DROPDOWN|||S|M\">"), std::string::npos);
     EXPECT_NE(out.find("VALUE=\"Color|DESC:Pick|RADIO|||red\">"), std::string::npos);
-    EXPECT_STREQ(image.pAttribute[0], "Size|DESC:Big or small|DROPDOWN|||S|M");  // mended in the record
+    const char* mended = image.pAttribute[0];
+    EXPECT_STREQ(mended, "Size|DESC:Big or small|DROPDOWN|||S|M");  // mended in the record
     ASSERT_EQ(boxes.Texts(), (std::vector<std::string>{
         "Attribute 1 has a | character in the description and this is not permitted. "
         "The | characters have been replaced by spaces characters.",

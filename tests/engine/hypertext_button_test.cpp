@@ -63,7 +63,7 @@ TEST_F(LinkButton, ScriptPopUpLink) {
 
 TEST_F(LinkButton, EncodingOutsideScripts) {
     EXPECT_EQ(EncodeValue("a b\"c#d'e&f=g", false), "a%20b0x22c0x23d%27e%26f0x3Dg");
-    EXPECT_EQ(EncodeValue("'", true), "\\x27");
+    EXPECT_EQ(EncodeValue("' &", true), "\\x27%20%2526");  // the javascript: link is decoded once
     Image image = Item();
     image.pDescription = "Kid's";
     image.pSpecialCommands = "junk&Note=two\r\nlines&Empty&x=a b";

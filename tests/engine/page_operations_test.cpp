@@ -87,9 +87,9 @@ TEST_F(PageOperation, MissingSiteDirectoryKeepsThePage) {
     WebSite site = Site();
     site.pSiteDirectory = "";
     const char* page = "<P><QM-SELECTED><IMG SRC=\"a.gif\"></QM-SELECTED> A</P>";
-    for (int i = 0; i < 2; ++i) {  // every time, not only the first time after loading
+    for (const char* action : {"AddToOrder", "AddToOrder", "Checkout"}) {  // every time, not only the first
         boxes.Clear();
-        EXPECT_EQ(AddShopping("AddToOrder", page, "p.html", site, NewValues()).value(),
+        EXPECT_EQ(AddShopping(action, page, "p.html", site, NewValues()).value(),
                   "<P><QM-SELECTED><IMG SRC=\"a.gif\"></QM-SELECTED> A</P>");
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Site Directory not specified."});
     }
@@ -108,7 +108,8 @@ TEST_F(PageOperation, RecordsAreMetWhereTheScanMadeThem) {
     EXPECT_EQ(count, MAX_IMAGES);
     for (int i = 0; i < count; ++i) {
         std::string_view tag = std::string_view(page).substr(places[i].pos);
-        EXPECT_EQ(tag.substr(0, std::strlen(Scans().images[i].pOrigTag)), Scans().images[i].pOrigTag) << i;
+        const std::string scanned = Scans().images[i].pOrigTag;  // a copy: the record is byte-packed
+        EXPECT_EQ(tag.substr(0, scanned.size()), scanned) << i;
     }
     for (std::string name : {"checkout", "add_to_order"}) {
         std::string text = ReadWhole(kPages + name + ".expected.html");

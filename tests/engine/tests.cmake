@@ -10,4 +10,6 @@ qm_add_test(button_code_tests
   ${CMAKE_CURRENT_LIST_DIR}/payment_buttons_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_modify_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bad_input_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_rewrite_random_test.cpp
 )

@@ -49,6 +49,18 @@ TEST(HypertextReader, PopUpLinkToTheHostedCart) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST(HypertextReader, ScriptLinksArePercentDecodedOnceMore) {
+    // The writers escape "&" in a javascript: link as "%2526" (the browser decodes it once).
+    Read r = ReadBlock(
+        "<A HREF=\"javascript:window.open('http://www.quillmart.com/cgi-bin/shopping.pl?"
+        "itemID=A%2526B&itemDescription=50%25%20off','popup')\">x</A>");
+    EXPECT_EQ(S(r.image.pID), "A&B");
+    EXPECT_EQ(S(r.image.pDescription), "50% off");
+    // An ordinary link keeps "%25" as it is.
+    r = ReadBlock("<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=A%2526B\">x</A>");
+    EXPECT_EQ(S(r.image.pID), "A%2526B");
+}
+
 TEST(HypertextReader, EveryKeyOfTheHostedLink) {
     Read r = ReadBlock(
         "<a href=\"http://www.quillmart.com/cgi-bin/shopping.pl?SiteDirectory=shop&MerchantID=M7"

@@ -1,0 +1,54 @@
+// quillmart checkout: a checkout button for the selected picture (hosted cart or PayPal), as
+// a link, a form, or a page-level cart block (--page-block).
+#include <cstdio>
+
+#include "cli/button_options.h"
+#include "cli/commands.h"
+#include "cli/page_selection.h"
+#include "cli/prompt.h"
+
+namespace qm::cli {
+
+int RunCheckout(int argc, char** argv) {
+    Args args = ParseArgs(argc, argv, 1, kButtonFlags, kButtonOptions);
+    std::optional<std::string> page = ReadPage("checkout", args);
+    if (!page) return 2;
+    InstallPrompt(args.Has("--yes") ? Answer::Yes : args.Has("--no") ? Answer::No : Answer::Ask);
+    bool hosted = true;
+    std::string service;
+    std::optional<std::string> settings = SiteSettings(args, hosted, service);
+    if (!settings) return 2;
+    if (!hosted && (service != "paypal" || args.Has("--form") || args.Has("--page-block"))) {
+        std::fprintf(stderr, "quillmart checkout: a checkout is a hosted-cart button or a PayPal link\n");
+        return 2;
+    }
+    std::optional<Selection> selection = ChooseSelection(args, *page);
+    if (!selection) return 2;
+    const std::string selected = page->substr(selection->start, selection->end - selection->start);
+    const std::string file = args.Option("--file").value_or(args.files[0]);
+    const std::string url = args.Option("--url").value_or("http://www.quillmart.com/");
+    const std::string merchant = args.Option("--merchant").value_or("");
+    auto directory = args.Option("--site-directory");
+    std::string result;
+    if (args.Has("--page-block")) {
+        std::string marked = MarkSelection(*page, *selection);
+        result = CheckoutPage(marked.c_str(), file.c_str(), url.c_str(), directory ? directory->c_str() : nullptr,
+                              merchant.c_str());
+        if (result == marked) result = *page;
+    } else {
+        ButtonArguments button;
+        FillButtonArguments(button, args, hosted ? "Checkout" : "CheckoutPayPal", *page, selected, *settings,
+                            args.Has("--form") ? "Form" : "Hypertext");
+        if (hosted) button.a[5] = button.Keep(merchant);
+        // The hosted checkout link carries the merchant identifier, as the checkout exports do.
+        std::string code = hosted && !args.Has("--form")
+                               ? CheckoutSelection(selected.c_str(), file.c_str(), url.c_str(),
+                                                   directory ? directory->c_str() : nullptr, merchant.c_str(),
+                                                   button.a[39], "Checkout")
+                               : AddModifyFromArguments(button.a.data());
+        result = code == selected ? *page : page->substr(0, selection->start) + code + page->substr(selection->end);
+    }
+    return WriteResult("checkout", args, *page, result);
+}
+
+}  // namespace qm::cli

@@ -318,6 +318,8 @@ int32_t RecognizeCart(std::string_view text, size_t from, bool lastWins, bool wa
     int32_t found = UNDEFINED_CART;
     // Without lastWins the search ends at the first "?" that no domain covers.
     size_t stop = lastWins ? std::string_view::npos : text.find('?', from);
+    // Domains after the "?" are never taken, so the search need not look there.
+    if (stop != std::string_view::npos) text = text.substr(0, stop);
     CartDomainScanner domains(text);
     for (size_t pos = from; pos < text.size();) {
         CartDomainScanner::Hit hit = domains.Next(pos);

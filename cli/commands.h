@@ -13,6 +13,12 @@ struct Command {
 
 int RunScan(int argc, char** argv);
 int RunService(int argc, char** argv);
+int RunRead(int argc, char** argv);
+int RunCheck(int argc, char** argv);
+int RunConvert(int argc, char** argv);
+int RunCleanup(int argc, char** argv);
+int RunImport(int argc, char** argv);
+int RunLearn(int argc, char** argv);
 int RunReg(int argc, char** argv);
 int RunAdd(int argc, char** argv);
 int RunCheckout(int argc, char** argv);
@@ -26,6 +32,18 @@ inline constexpr Command kCommands[] = {
                 "help|guide [--program-path P] | support PAGE [--id M --url U --dir D --values V] | "
                 "upload-registry [--caller NAME]",
      "the hosted cart service: identifiers, cart switching, its pages and support uploads", RunService},
+    {"read", "FILE [--block|--all] [--action ACTION] [--json] [--special-size N] [--file NAME] [--yes|--no]",
+     "the exchange record of a page's selected picture, of one block, or of every button", RunRead},
+    {"check", "--settings SETTINGS PAGE... [--block FILE] [--quiet] [--yes|--no]",
+     "whether pages agree with the site's default settings", RunCheck},
+    {"convert", "--settings SETTINGS PAGE... [--in-place] [--yes|--no]",
+     "rewrite every button of pages as link code for the default cart", RunConvert},
+    {"cleanup", "PAGE [--in-place] [--yes|--no]",
+     "repair broken selection markers and cart block tags", RunCleanup},
+    {"import", "FILE [--all] [--paypal|--jac|--mapping MAPPING] [--action ACTION] [--json]",
+     "read foreign cart forms into exchange records", RunImport},
+    {"learn", "FORM --values KEY=VALUE|...",
+     "learn a tag mapping from a sample form", RunLearn},
     {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
      "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
     {"add",

@@ -19,6 +19,7 @@ cmake --build build-asan -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
-  scripts/fuzz.sh 30
+  scripts/fuzz.sh 30 scan
+  scripts/fuzz.sh 10 hypertext_reader form_import repair_markers check_data
 fi
 echo "== all tests passed"

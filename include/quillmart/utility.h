@@ -329,6 +329,47 @@ QM_EXPORT const char* AddShopping(const char* lpAction, const char* lpHtmlData, 
 /* Replaces the default special commands (none when the text is absent or empty). Returns 1. */
 QM_EXPORT int32_t SetSpecialCommands(const char* pMerchantID, const char* pSpecialCommands);
 
+/* ---- Reading buttons back, importing forms, page checks and conversion ---------------- */
+
+/* The exchange record (32 quoted values) of the selected picture of a page, or the error
+ * record ("ERROR_NO_IMAGE", "ERROR_MULTIPLE_IMAGES", "ERROR_IMAGE_INSIDE_LINK"). */
+QM_EXPORT BSTR BstrGetShoppingData(const char* lpHtmlData, const char* pHtmlFilename);
+/* The exchange record (34 values) of a selected block. pSpecialCommands (may be null) is a
+ * writable buffer of pSpecialCommandsSize bytes (decimal text) that receives the link's extra
+ * pairs. Without an action: "BstrGetHypertextData, No action." */
+QM_EXPORT BSTR BstrGetHypertextData(const char* lpHtmlData, const char* pHtmlFilename,
+                                    char* pSpecialCommands, const char* pSpecialCommandsSize,
+                                    const char* lpAction);
+/* "NoButton", "QuillmartButton", "KeepSettings" or "cartword,Hypertext|Form"; the second text
+ * is not read. */
+QM_EXPORT BSTR BstrDetermineButtonType(const char* lpHtmlData, const char* pUnused,
+                                       const char* pCurrentInput);
+/* Imports a foreign cart form with a tag mapping ("QuillmartButton" or "key=field&...");
+ * returns a 34-value exchange record. */
+QM_EXPORT BSTR BstrConvertFormData(const char* lpHtmlData, const char* pHtmlFilename,
+                                   char* pSpecialCommands, const char* pSpecialCommandsSize,
+                                   const char* lpAction, const char* pTagMapping);
+/* Learns a tag mapping from a sample form and "key=value|..." sample values; empty when none. */
+QM_EXPORT BSTR BstrLearnCustomTags(const char* lpHtmlData, const char* pItemValues);
+/* Checks a page against the site settings: "Success", "CLEANUP", a "CONVERT_...|question" or
+ * "MerchantID=...". The action is not read. */
+QM_EXPORT BSTR BstrCheckData(const char* lpHtmlData, const char* pHtmlFilename,
+                             const char* lpAction, const char* pSiteSettings,
+                             const char* lpButtonData);
+/* Rewrites every button of a page as link code for the default cart (backup in "Original"). */
+QM_EXPORT BSTR BstrConvertToHypertext(const char* lpHtmlData, const char* pHtmlFilename,
+                                      const char* lpAction, const char* pSiteSettings);
+/* Repairs selection markers and cart block tags (backups ".bak" and ".orig"). */
+QM_EXPORT BSTR BstrCleanUpData(const char* lpHtmlData, const char* pHtmlFilename);
+
+/* ---- Stored settings ----------------------------------------------------------------- */
+
+/* Snapshots the stored settings below a key (root key name such as "HKEY_LOCAL_MACHINE", key
+ * path, a third text handed down unused) and, for the settings key, fills the default cart.
+ * Returns "Success", or "Invalid registry key %s" (also shown) for an unknown root name. */
+QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
+                                    const char* pExtra);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,6 +21,7 @@
 #include "engine/scan.h"
 #include "engine/value_sets.h"
 #include "engine/paypal_account.h"
+#include "net/support_upload.h"
 #include "platform/message_box.h"
 
 namespace qm {
@@ -399,10 +400,11 @@ std::string CleanUpData(std::string_view page, const char* fileName) {
         Set(variables, "ProcessingURL", scanned.pProcessingURL);
         Set(variables, "SiteDirectory", scanned.pSiteDirectory);
         Set(variables, "MerchantID", scanned.pMerchantID);
-        // The support submission belongs to the network part, which is not built yet.
-        platform::ShowMessageBox(0, "Technical support submission is not available.", "Clean Up Data",
-                                 MB_OK | MB_ICONINFORMATION);
-        WriteTrace("page-convert CleanUpData, technical support submission not available.");
+        // The page after the repair goes to technical support with the settings it carries.
+        std::string answer = TechnicalSupport(Caller().programPath.c_str(), scanned.pProcessingURL,
+                                              scanned.pSiteDirectory, scanned.pMerchantID,
+                                              repair.page.c_str(), fileName, nullptr, nullptr);
+        WriteTraceF("page-convert CleanUpData, support submission: %s.", answer.c_str());
     }
     return ForCaller(std::move(repair.page));
 }

@@ -8,6 +8,7 @@
 #include "common/caller.h"
 #include "common/settings_snapshot.h"
 #include "common/trace.h"
+#include "engine/page_convert.h"
 #include "net/internet_transfer.h"
 #include "net/service_pages.h"
 #include "net/support_upload.h"
@@ -71,6 +72,27 @@ TEST_F(SupportTest, MerchantInformationText) {
               std::string("Mercahnt ID: M42\r\nProcessing URL: http://shop.example/\r\nSite Directory: shopdir"
                           "\r\nPlugin Version: 4.1\r\nWindows Version: Linux 6\r\nPC Program Path: /opt/qm"
                           "\r\nA: 1\r\nB: x=y\r\nC: ") + kTable);
+}
+
+// Cleaning up a page and agreeing to send it: the repaired page reaches the support account
+// under the merchant identifier the page carries.
+TEST_F(SupportTest, CleanUpSendsTheRepairedPageWhenAsked) {
+    LocalServer ftp({"ftp", "--root", root_.Path()});
+    ScopedEnv server("QUILLMART_FTP_SERVER", ftp.Address());
+    Caller().programPath = program_.Path();
+    const std::string page =
+        "<QuillmartShopCart,A1,Ball><FORM ACTION=\"http://shop.example/cgi-bin/x\">"
+        "<INPUT TYPE=HIDDEN NAME=\"MerchantID\" VALUE=\"M9\"><INPUT TYPE=IMAGE SRC=\"a.gif\">"
+        "</QuillmartShopCart></QM-SELECTED>";
+    std::string file = site_.Write("shop.html", page);
+    boxes_.Queue({IDYES});
+    std::string repaired = CleanUpData(page, file.c_str());
+    EXPECT_EQ(repaired.find("</QM-SELECTED>"), std::string::npos);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "Do you want to submit your file before and after clean up to technical support?");
+    EXPECT_EQ(ReadWhole(Remote("M9-shop.html")), repaired);
+    EXPECT_EQ(ReadWhole(Remote("M9-shop.html.bak")), page);  // the page before clean-up
+    EXPECT_TRUE(std::filesystem::exists(program_.File("fpTechnicalSupport.html")));
 }
 
 // The whole support request: every file of the record on the FTP account, the support page

@@ -80,17 +80,16 @@ TEST_F(PageConvertTest, CleanUpBackupsAndSupportOffer) {
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_FALSE(std::filesystem::exists(page + ".bak"));
 
-    boxes_.Queue({IDNO, IDNO, IDYES});
+    boxes_.Queue({IDNO, IDNO, IDNO});  // Yes sends the pages to support: see the support tests
     EXPECT_EQ(CleanUpData("one</QM-SELECTED>", page.c_str()), "one");
     EXPECT_EQ(CleanUpData("two</QM-SELECTED>", page.c_str()), "two");
     EXPECT_EQ(CleanUpData("three</QM-SELECTED>", page.c_str()), "three");
     EXPECT_EQ(test::ReadWhole(page + ".orig"), "one</QM-SELECTED>");
     EXPECT_EQ(test::ReadWhole(page + ".bak"), "three</QM-SELECTED>");
-    ASSERT_EQ(boxes_.Boxes().size(), 4u);
+    ASSERT_EQ(boxes_.Boxes().size(), 3u);
     EXPECT_EQ(boxes_.Boxes()[0].text, "Do you want to submit your file before and after clean up to technical support?");
     EXPECT_EQ(boxes_.Boxes()[0].caption, "Clean Up Data");
     EXPECT_EQ(boxes_.Boxes()[0].style, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_EQ(boxes_.Boxes()[3].text, "Technical support submission is not available.");
 }
 
 TEST_F(PageConvertTest, PayPalDefaultWithoutAccountTakesTheStoredOne) {

@@ -23,8 +23,9 @@ using platform::RootKey;
 
 // The settings key is recognised by its last path part, compared exactly.
 bool IsSettingsKey(std::string_view path) {
-    std::string suffix = "\\" + std::string(regkeys::kSettingsKeyLastPart);
-    return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+    std::string_view last = regkeys::kSettingsKeyLastPart;
+    return path.size() > last.size() && path.substr(path.size() - last.size()) == last &&
+           path[path.size() - last.size() - 1] == '\\';
 }
 
 bool IsDemoName(std::string_view name) { return name == "Demo" || name == "demo"; }

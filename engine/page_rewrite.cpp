@@ -382,13 +382,21 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     Buttons().texts.clear();  // corrected attribute texts of an earlier operation
     NameValueList variables;
     Set(variables, "ProductFilename", BaseName(htmlFilename));
-    std::string text = page;
+    // The clean-up works on its own copy; when it left the page as it was, the copy is freed
+    // after the scan and the rest reads the caller's page, so that only the output is added.
+    const std::string_view given(page);
+    std::string text(given);
     bool insideLink = false;
     CleanUpHtmlCode(text, htmlFilename, insideLink);
     WebSite scanned{};
     int selected = -1, count = 0;
     Image* images = GetShoppingImages(variables, text, scanned, selected, count);
     ClearErrorMessages();
+    std::string_view cleaned = text;
+    if (cleaned == given) {  // the records hold copies of their texts, not views of the page
+        std::string().swap(text);
+        cleaned = given;
+    }
 
     const std::string_view act = View(action);
     if (!action) { ShowError("Action not specified.", kUtilityCaption); return std::string(page); }
@@ -416,13 +424,13 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     blocks.pProcessingURL = Either(site.pProcessingURL, scanned.pProcessingURL);
     blocks.pSiteDirectory = Either(site.pSiteDirectory, scanned.pSiteDirectory);
     blocks.pMerchantID = Either(site.pMerchantID, scanned.pMerchantID);
-    std::string rewritten = CreateShoppingHtmlFile(text, images, count, variables, blocks);
+    std::string rewritten = CreateShoppingHtmlFile(cleaned, images, count, variables, blocks);
 
     // Every page operation is refused when a block could not be written (a checkout too: the
     // picture would otherwise stand where a button was, and the caller would hear "Success").
     if (!GetErrorMessages().empty()) {
         platform::ShowMessageBox(0, GetErrorMessages(), kUtilityCaption, MB_OK | MB_ICONEXCLAMATION);
-        return text;
+        return std::string(cleaned);
     }
     if (Caller().code == INTERNET_EXPLORER) {
         std::string failure = UpdateHtmlFile(htmlFilename, rewritten);

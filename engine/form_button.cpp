@@ -35,24 +35,29 @@ std::string LeadingText(std::string_view html) {
     return out;
 }
 
-std::string ItemLines(const Image& image, bool checkPrice) {
-    std::string out = HiddenLine("itemID", FormValue(View(image.pID)));
-    if (Present(image.pDescription)) out += HiddenLine("itemDescription", FormValue(image.pDescription));
-    out += HiddenLine("itemTaxable", Present(image.pTaxable) ? "1" : "0");
+void AppendItemLines(std::string& out, const Image& image, bool checkPrice) {
+    AppendHiddenLine(out, "itemID", FormValue(View(image.pID)));
+    if (Present(image.pDescription)) AppendHiddenLine(out, "itemDescription", FormValue(image.pDescription));
+    AppendHiddenLine(out, "itemTaxable", Present(image.pTaxable) ? "1" : "0");
     if (Present(image.pPrice)) {
         if (checkPrice) CheckPrice(image.pPrice);
-        out += HiddenLine("itemPrice", FormValue(image.pPrice));
+        AppendHiddenLine(out, "itemPrice", FormValue(image.pPrice));
     }
-    if (Present(image.pShippingAmount)) out += HiddenLine("itemShippingAmount", FormValue(image.pShippingAmount));
-    if (Present(image.pShippingMeasure)) out += HiddenLine("itemShippingMeasure", FormValue(image.pShippingMeasure));
-    if (Present(image.pMaxQtyDigits)) out += HiddenLine("itemMaxQtyDigits", FormValue(image.pMaxQtyDigits));
+    if (Present(image.pShippingAmount)) AppendHiddenLine(out, "itemShippingAmount", FormValue(image.pShippingAmount));
+    if (Present(image.pShippingMeasure)) AppendHiddenLine(out, "itemShippingMeasure", FormValue(image.pShippingMeasure));
+    if (Present(image.pMaxQtyDigits)) AppendHiddenLine(out, "itemMaxQtyDigits", FormValue(image.pMaxQtyDigits));
     if (Present(image.pQty)) {
         if (Is(image.pQuantityMethod, kQuantityEdit))
             out += std::string(kIndent) + "<INPUT TYPE=TEXT NAME=\"itemQty\"               VALUE=\"" +
                    FormValue(image.pQty) + "\" SIZE=3>\r\n";
         else
-            out += HiddenLine("itemQty", FormValue(image.pQty));
+            AppendHiddenLine(out, "itemQty", FormValue(image.pQty));
     }
+}
+
+std::string ItemLines(const Image& image, bool checkPrice) {
+    std::string out;
+    AppendItemLines(out, image, checkPrice);
     return out;
 }
 
@@ -77,16 +82,25 @@ std::string ButtonLines(const Image& image, bool popUp) {
 
 }  // namespace
 
+void AppendHiddenLine(std::string& out, std::string_view name, std::string_view value) {
+    constexpr std::string_view kStart = "<INPUT TYPE=HIDDEN NAME=\"", kValue = "VALUE=\"", kEnd = "\">\r\n";
+    const size_t quoted = name.size() + 2;
+    const size_t padding = quoted < kNameColumn ? kNameColumn - quoted : 1;
+    out.reserve(out.size() + kIndent.size() + kStart.size() + name.size() + 1 + padding + kValue.size() +
+                value.size() + kEnd.size());
+    out += kIndent;
+    out += kStart;
+    out += name;
+    out += '"';
+    out.append(padding, ' ');
+    out += kValue;
+    out += value;
+    out += kEnd;
+}
+
 std::string HiddenLine(std::string_view name, std::string_view value) {
-    std::string line(kIndent);
-    line += "<INPUT TYPE=HIDDEN NAME=\"";
-    line += name;
-    line += '"';
-    size_t quoted = name.size() + 2;
-    line.append(quoted < kNameColumn ? kNameColumn - quoted : 1, ' ');
-    line += "VALUE=\"";
-    line += value;
-    line += "\">\r\n";
+    std::string line;
+    AppendHiddenLine(line, name, value);
     return line;
 }
 
@@ -145,6 +159,6 @@ std::string OutputFormButtonCode(const char* action, Image& image, std::string_v
 }
 
 // Item lines of the page-level block share the form's layout (without the price check).
-std::string PageBlockItemLines(const Image& image) { return ItemLines(image, false); }
+void AppendPageBlockItemLines(std::string& out, const Image& image) { AppendItemLines(out, image, false); }
 
 }  // namespace qm

@@ -217,7 +217,7 @@ void PageWalk::Block(Image& record) {
 }
 
 void PageWalk::WriteBlock(const Image& record) {
-    const std::string indent = Indent();
+    const std::string& indent = Indent();
     if (!OutputOneImage(out_, vars_, record, site_, indent, siteDirectoryReported_)) return;
     formOpen_ = true;
     size_t cellEnd = cellEnd_.From(in_, pos_);
@@ -226,9 +226,11 @@ void PageWalk::WriteBlock(const Image& record) {
 }
 
 void PageWalk::CloseForm() {
-    const std::string indent = Indent();
-    while (!out_.empty() && (IsBlank(out_.back()) || IsLineBreak(out_.back()))) out_.pop_back();
-    out_ += ClosingText(indent);
+    const std::string& indent = Indent();
+    size_t kept = out_.size();
+    while (kept > 0 && (IsBlank(out_[kept - 1]) || IsLineBreak(out_[kept - 1]))) --kept;
+    out_.resize(kept);
+    AppendClosingText(out_, indent);
     formOpen_ = false;
 }
 

@@ -6,6 +6,7 @@
 // forms or comments the page holds.
 #include "engine/page_rewrite.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/caller.h"
@@ -50,6 +51,51 @@ private:
     bool searched_ = false;
     size_t searchedFrom_ = 0;
     size_t found_ = npos;
+};
+
+// Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
+// '<' already, so the third byte is compared first: it rules out most other tags at once.
+bool WordAt(std::string_view text, size_t pos, std::string_view word) {
+    return pos <= text.size() && text.size() - pos >= word.size() &&
+           (word.size() < 3 || ToLowerAscii(text[pos + 2]) == ToLowerAscii(word[2])) &&
+           EqualsNoCase(text.substr(pos, word.size()), word);
+}
+
+// The first place at or after a position where one of a few words begins, each word starting
+// with '<', and which word it is. Only the places of '<' are compared; the answer is
+// remembered like NextFinder's, so that the regions searched never overlap.
+template <size_t N>
+class FirstTagFinder {
+public:
+    explicit FirstTagFinder(std::array<std::string_view, N> words) : words_(words) {}
+    size_t From(std::string_view text, size_t from, size_t& which) {
+        if (!searched_ || from < searchedFrom_ || (found_ != npos && found_ < from)) {
+            searched_ = true;
+            searchedFrom_ = from;
+            found_ = npos;
+            for (size_t at = from; at < text.size() && found_ == npos; ++at) {
+                const void* hit = std::memchr(text.data() + at, '<', text.size() - at);
+                if (!hit) break;
+                at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+                for (size_t i = 0; i < N; ++i) {
+                    if (WordAt(text, at, words_[i])) {
+                        found_ = at;
+                        which_ = i;
+                        break;
+                    }
+                }
+            }
+        }
+        which = which_;
+        return found_;
+    }
+
+private:
+    std::array<std::string_view, N> words_;
+    bool searched_ = false;
+    size_t searchedFrom_ = 0;
+    size_t found_ = npos;
+    size_t which_ = 0;
 };
 
 size_t TagEnd(std::string_view text, size_t from) {
@@ -103,9 +149,11 @@ private:
     bool inLink_ = false;
     int oldClosings_ = 0;         // closing texts of dropped blocks still to be dropped
     bool siteDirectoryReported_ = false;
-    NextFinder blockEnd_{markers::kCartBlockEnd}, blockStart_{markers::kCartBlockStart},
-        inputStart_{markers::kCartInputStart}, inputEnd_{markers::kCartInputEnd},
-        formEnd_{markers::kFormEnd}, cellEnd_{"</TD>"}, cellStart_{"<TD"};
+    NextFinder inputEnd_{markers::kCartInputEnd};
+    // What ends an old block (in this order), and what ends the table cell of a new one.
+    FirstTagFinder<4> blockEnd_{{markers::kCartBlockEnd, markers::kCartBlockStart, markers::kCartInputStart,
+                                 markers::kFormEnd}};
+    FirstTagFinder<2> cellEnd_{{"</TD>", "<TD"}};
 };
 
 std::string PageWalk::Run() {
@@ -184,14 +232,13 @@ void PageWalk::Picture(Image& record) {
 void PageWalk::Block(Image& record) {
     const size_t start = pos_;
     const bool modified = At(kModifiedBlock);
-    size_t end = in_.size(), first = npos;
-    auto consider = [&](size_t at, size_t length) {
-        if (at != npos && (first == npos || at < first)) { first = at; end = at + length; }
-    };
-    consider(blockEnd_.From(in_, start + 1), markers::kCartBlockEnd.size());
-    consider(blockStart_.From(in_, start + 1), 0);
-    consider(inputStart_.From(in_, start + 1), 0);
-    consider(formEnd_.From(in_, start + 1), markers::kFormEnd.size());
+    // The old block ends after its end marker or the end of its form, or before the next
+    // block or closing text.
+    size_t which = 0;
+    size_t end = blockEnd_.From(in_, start + 1, which);
+    if (end == npos) end = in_.size();
+    else if (which == 0) end += markers::kCartBlockEnd.size();
+    else if (which == 3) end += markers::kFormEnd.size();
     std::string_view dropped = in_.substr(start, end - start);
     size_t opens = 0, closes = 0;
     for (size_t at = FindNoCase(dropped, markers::kForm); at != npos; at = FindNoCase(dropped, markers::kForm, at + 1)) ++opens;
@@ -220,9 +267,9 @@ void PageWalk::WriteBlock(const Image& record) {
     const std::string& indent = Indent();
     if (!OutputOneImage(out_, vars_, record, site_, indent, siteDirectoryReported_)) return;
     formOpen_ = true;
-    size_t cellEnd = cellEnd_.From(in_, pos_);
-    size_t cellStart = cellStart_.From(in_, pos_);
-    if (cellEnd == npos || (cellStart != npos && cellStart < cellEnd)) CloseForm();
+    // The form stays open to the end of the cell; without one ahead it is closed at once.
+    size_t which = 0;
+    if (cellEnd_.From(in_, pos_, which) == npos || which != 0) CloseForm();
 }
 
 void PageWalk::CloseForm() {

@@ -115,7 +115,7 @@ public:
     std::string Run();
 
 private:
-    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    bool At(std::string_view word) const { return WordAt(in_, pos_, word); }
     // Input up to `end` is kept; it is appended in one piece when the output is next needed.
     void CopyTo(size_t end) { pos_ = end; }
     void Skip(size_t end) {
@@ -290,7 +290,7 @@ public:
     std::vector<RecordPlace> Run();
 
 private:
-    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    bool At(std::string_view word) const { return WordAt(in_, pos_, word); }
     bool Full() const { return places_.size() >= MAX_IMAGES; }
     bool KeepTag(size_t length) {
         if (tagStoreUsed_ + length + 1 > kTagStoreSize) return false;

@@ -55,7 +55,7 @@ private:
 
 // Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
 // '<' already, so the third byte is compared first: it rules out most other tags at once.
-bool WordAt(std::string_view text, size_t pos, std::string_view word) {
+[[gnu::always_inline]] inline bool WordAt(std::string_view text, size_t pos, std::string_view word) {
     return pos <= text.size() && text.size() - pos >= word.size() &&
            (word.size() < 3 || ToLowerAscii(text[pos + 2]) == ToLowerAscii(word[2])) &&
            EqualsNoCase(text.substr(pos, word.size()), word);
@@ -67,7 +67,12 @@ bool WordAt(std::string_view text, size_t pos, std::string_view word) {
 template <size_t N>
 class FirstTagFinder {
 public:
-    explicit FirstTagFinder(std::array<std::string_view, N> words) : words_(words) {}
+    explicit FirstTagFinder(std::array<std::string_view, N> words) : words_(words) {
+        for (size_t i = 0; i < N; ++i) {
+            second_[i] = ToLowerAscii(words[i][1]);
+            third_[i] = ToLowerAscii(words[i][2]);
+        }
+    }
     size_t From(std::string_view text, size_t from, size_t& which) {
         if (!searched_ || from < searchedFrom_ || (found_ != npos && found_ < from)) {
             searched_ = true;
@@ -77,8 +82,10 @@ public:
                 const void* hit = std::memchr(text.data() + at, '<', text.size() - at);
                 if (!hit) break;
                 at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+                if (text.size() - at < 3) break;  // every word is longer
+                const char second = ToLowerAscii(text[at + 1]), third = ToLowerAscii(text[at + 2]);
                 for (size_t i = 0; i < N; ++i) {
-                    if (WordAt(text, at, words_[i])) {
+                    if (second == second_[i] && third == third_[i] && StartsWithNoCase(text, at, words_[i])) {
                         found_ = at;
                         which_ = i;
                         break;
@@ -92,6 +99,7 @@ public:
 
 private:
     std::array<std::string_view, N> words_;
+    std::array<char, N> second_{}, third_{};  // lower case
     bool searched_ = false;
     size_t searchedFrom_ = 0;
     size_t found_ = npos;
@@ -199,22 +207,32 @@ void PageWalk::HandleTag() {
         else Picture(record);
         return;
     }
+    // The second character picks the few words worth comparing.
     const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
-    if (next != 'q' && next != '/' && next != 'a') { CopyTo(pos_ + 1); return; }  // nothing to handle
-    if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
-    if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
-    if (oldClosings_ > 0 && At(kCartInputStart)) {
-        size_t end = inputEnd_.From(in_, pos_);
-        if (end != npos) {
-            --oldClosings_;
-            Skip(SkipBlanksAndBreaks(end + kCartInputEnd.size()));
-            return;
-        }
+    switch (next) {
+        case 'q':
+            if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
+            if (oldClosings_ > 0 && At(kCartInputStart)) {
+                size_t end = inputEnd_.From(in_, pos_);
+                if (end != npos) {
+                    --oldClosings_;
+                    Skip(SkipBlanksAndBreaks(end + kCartInputEnd.size()));
+                    return;
+                }
+            }
+            break;
+        case '/':
+            if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
+            if (At(kLinkEnd)) inLink_ = false;
+            else if (formOpen_ && (At("</P>") || At("</TD>") || At("</FONT>") || At(kBodyEnd) || At("</HTML>")))
+                CloseForm();
+            break;
+        case 'a':
+            if (At(kLink)) inLink_ = true;
+            break;
+        default:
+            break;
     }
-    if (At(kLink)) inLink_ = true;
-    else if (At(kLinkEnd)) inLink_ = false;
-    else if (formOpen_ && (At("</P>") || At("</TD>") || At("</FONT>") || At(kBodyEnd) || At("</HTML>")))
-        CloseForm();
     CopyTo(pos_ + 1);
 }
 

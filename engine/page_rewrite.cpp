@@ -258,16 +258,19 @@ void PageWalk::Block(Image& record) {
     else if (which == 0) end += markers::kCartBlockEnd.size();
     else if (which == 3) end += markers::kFormEnd.size();
     std::string_view dropped = in_.substr(start, end - start);
-    size_t opens = 0, closes = 0;
-    for (size_t at = FindNoCase(dropped, markers::kForm); at != npos; at = FindNoCase(dropped, markers::kForm, at + 1)) ++opens;
-    for (size_t at = FindNoCase(dropped, markers::kFormEnd); at != npos; at = FindNoCase(dropped, markers::kFormEnd, at + 1)) ++closes;
+    // One pass over its tags counts the forms it opens and closes and finds its picture.
+    size_t opens = 0, closes = 0, img = npos;
+    for (size_t at = dropped.find('<'); at != npos; at = dropped.find('<', at + 1)) {
+        if (WordAt(dropped, at, markers::kForm)) ++opens;
+        else if (WordAt(dropped, at, markers::kFormEnd)) ++closes;
+        else if (img == npos && WordAt(dropped, at, markers::kImg)) img = at;
+    }
     if (opens > closes) ++oldClosings_;
     Skip(SkipBlanksAndBreaks(end));
     if (modified) return;
     if (formOpen_) CloseForm();
 
     std::string picture;
-    size_t img = FindNoCase(dropped, markers::kImg);
     if (img != npos) {
         picture.assign(dropped.substr(img, TagEnd(dropped, img) - img));
     } else if (Filled(record.pButtonFilename)) {

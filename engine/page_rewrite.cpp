@@ -53,6 +53,18 @@ private:
     size_t found_ = npos;
 };
 
+// ASCII lower case by table: the walks look up the two bytes after every '<'.
+constexpr std::array<char, 256> kLower = [] {
+    std::array<char, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = ToLowerAscii(static_cast<char>(i));
+    return table;
+}();
+
+// The byte at `pos` in lower case; '\0' past the end.
+inline char LowerAt(std::string_view text, size_t pos) {
+    return pos < text.size() ? kLower[static_cast<unsigned char>(text[pos])] : '\0';
+}
+
 // Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
 // '<' already, so the third byte is compared first: it rules out most other tags at once.
 [[gnu::always_inline]] inline bool WordAt(std::string_view text, size_t pos, std::string_view word) {
@@ -123,7 +135,10 @@ public:
     std::string Run();
 
 private:
-    bool At(std::string_view word) const { return WordAt(in_, pos_, word); }
+    // Whether `word` begins at the tag at pos_; its third byte is compared first.
+    [[gnu::always_inline]] bool At(std::string_view word) const {
+        return third_ == ToLowerAscii(word[2]) && StartsWithNoCase(in_, pos_, word);
+    }
     // Input up to `end` is kept; it is appended in one piece when the output is next needed.
     void CopyTo(size_t end) { pos_ = end; }
     void Skip(size_t end) {
@@ -133,6 +148,9 @@ private:
     void Flush();
     const std::string& Indent();
     void HandleTag();
+    void NextPlace() {
+        nextPlace_ = next_ < places_.size() && next_ < static_cast<size_t>(nImages_) ? places_[next_].pos : npos;
+    }
     void Picture(Image& record);
     void Block(Image& record);
     void WriteBlock(const Image& record);
@@ -152,6 +170,8 @@ private:
     size_t copied_ = 0;           // input appended to the output up to here
     std::vector<RecordPlace> places_;
     size_t next_ = 0;             // the next record place
+    size_t nextPlace_ = npos;     // its input position, npos when no record is left
+    char third_ = '\0';           // the tag's third byte in lower case
     std::string indent_;          // blanks that start the current page line
     bool formOpen_ = false;
     bool inLink_ = false;
@@ -166,6 +186,7 @@ private:
 
 std::string PageWalk::Run() {
     places_ = LocateRecords(in_);
+    NextPlace();
     while (pos_ < in_.size()) {
         const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
         size_t lt = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data()) : in_.size();
@@ -200,16 +221,17 @@ const std::string& PageWalk::Indent() {
 
 void PageWalk::HandleTag() {
     using namespace markers;
-    if (next_ < places_.size() && next_ < static_cast<size_t>(nImages_) && places_[next_].pos == pos_) {
+    third_ = LowerAt(in_, pos_ + 2);
+    if (pos_ == nextPlace_) {
         const RecordPlace place = places_[next_];
         Image& record = images_[next_++];
+        NextPlace();
         if (place.block) Block(record);
         else Picture(record);
         return;
     }
     // The second character picks the few words worth comparing.
-    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
-    switch (next) {
+    switch (LowerAt(in_, pos_ + 1)) {
         case 'q':
             if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
             if (oldClosings_ > 0 && At(kCartInputStart)) {
@@ -311,7 +333,10 @@ public:
     std::vector<RecordPlace> Run();
 
 private:
-    bool At(std::string_view word) const { return WordAt(in_, pos_, word); }
+    // Whether `word` begins at the tag at pos_; its third byte is compared first.
+    [[gnu::always_inline]] bool At(std::string_view word) const {
+        return third_ == ToLowerAscii(word[2]) && StartsWithNoCase(in_, pos_, word);
+    }
     bool Full() const { return places_.size() >= MAX_IMAGES; }
     bool KeepTag(size_t length) {
         if (tagStoreUsed_ + length + 1 > kTagStoreSize) return false;
@@ -328,6 +353,7 @@ private:
     std::vector<RecordPlace> places_;
     bool inCartBlock_ = false, inForm_ = false, recordOpen_ = false;
     size_t blockPos_ = 0, tagStoreUsed_ = 0;
+    char third_ = '\0';  // the tag's third byte in lower case
 };
 
 std::vector<RecordPlace> RecordLocator::Run() {
@@ -342,8 +368,8 @@ std::vector<RecordPlace> RecordLocator::Run() {
 
 bool RecordLocator::HandleTag() {
     using namespace markers;
-    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
-    switch (next) {  // the second character picks the few words worth comparing
+    third_ = LowerAt(in_, pos_ + 2);
+    switch (LowerAt(in_, pos_ + 1)) {  // the second character picks the few words worth comparing
         case 'q':
             if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
             if (At(kCartBlockStart)) return CartBlockStart();

@@ -36,22 +36,22 @@ std::string LeadingText(std::string_view html) {
 }
 
 void AppendItemLines(std::string& out, const Image& image, bool checkPrice) {
-    AppendHiddenLine(out, "itemID", FormValue(View(image.pID)));
-    if (Present(image.pDescription)) AppendHiddenLine(out, "itemDescription", FormValue(image.pDescription));
+    AppendHiddenFormLine(out, "itemID", View(image.pID));
+    if (Present(image.pDescription)) AppendHiddenFormLine(out, "itemDescription", image.pDescription);
     AppendHiddenLine(out, "itemTaxable", Present(image.pTaxable) ? "1" : "0");
     if (Present(image.pPrice)) {
         if (checkPrice) CheckPrice(image.pPrice);
-        AppendHiddenLine(out, "itemPrice", FormValue(image.pPrice));
+        AppendHiddenFormLine(out, "itemPrice", image.pPrice);
     }
-    if (Present(image.pShippingAmount)) AppendHiddenLine(out, "itemShippingAmount", FormValue(image.pShippingAmount));
-    if (Present(image.pShippingMeasure)) AppendHiddenLine(out, "itemShippingMeasure", FormValue(image.pShippingMeasure));
-    if (Present(image.pMaxQtyDigits)) AppendHiddenLine(out, "itemMaxQtyDigits", FormValue(image.pMaxQtyDigits));
+    if (Present(image.pShippingAmount)) AppendHiddenFormLine(out, "itemShippingAmount", image.pShippingAmount);
+    if (Present(image.pShippingMeasure)) AppendHiddenFormLine(out, "itemShippingMeasure", image.pShippingMeasure);
+    if (Present(image.pMaxQtyDigits)) AppendHiddenFormLine(out, "itemMaxQtyDigits", image.pMaxQtyDigits);
     if (Present(image.pQty)) {
         if (Is(image.pQuantityMethod, kQuantityEdit))
             out += std::string(kIndent) + "<INPUT TYPE=TEXT NAME=\"itemQty\"               VALUE=\"" +
                    FormValue(image.pQty) + "\" SIZE=3>\r\n";
         else
-            AppendHiddenLine(out, "itemQty", FormValue(image.pQty));
+            AppendHiddenFormLine(out, "itemQty", image.pQty);
     }
 }
 
@@ -82,20 +82,37 @@ std::string ButtonLines(const Image& image, bool popUp) {
 
 }  // namespace
 
-void AppendHiddenLine(std::string& out, std::string_view name, std::string_view value) {
-    constexpr std::string_view kStart = "<INPUT TYPE=HIDDEN NAME=\"", kValue = "VALUE=\"", kEnd = "\">\r\n";
+namespace {
+
+// The hidden input line up to its value, which the caller appends before EndHiddenLine.
+void StartHiddenLine(std::string& out, std::string_view name, size_t valueSize) {
+    constexpr std::string_view kStart = "<INPUT TYPE=HIDDEN NAME=\"", kValue = "VALUE=\"";
     const size_t quoted = name.size() + 2;
     const size_t padding = quoted < kNameColumn ? kNameColumn - quoted : 1;
     out.reserve(out.size() + kIndent.size() + kStart.size() + name.size() + 1 + padding + kValue.size() +
-                value.size() + kEnd.size());
+                valueSize + 4);
     out += kIndent;
     out += kStart;
     out += name;
     out += '"';
     out.append(padding, ' ');
     out += kValue;
+}
+
+void EndHiddenLine(std::string& out) { out += "\">\r\n"; }
+
+}  // namespace
+
+void AppendHiddenLine(std::string& out, std::string_view name, std::string_view value) {
+    StartHiddenLine(out, name, value.size());
     out += value;
-    out += kEnd;
+    EndHiddenLine(out);
+}
+
+void AppendHiddenFormLine(std::string& out, std::string_view name, std::string_view value) {
+    StartHiddenLine(out, name, value.size());
+    AppendFormValue(out, value);
+    EndHiddenLine(out);
 }
 
 std::string HiddenLine(std::string_view name, std::string_view value) {

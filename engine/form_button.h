@@ -11,6 +11,8 @@ namespace qm {
 // One hidden input line of a form button: the name in quotes padded to line up the values.
 std::string HiddenLine(std::string_view name, std::string_view value);
 void AppendHiddenLine(std::string& out, std::string_view name, std::string_view value);
+// The line with `value` written as FormValue writes it.
+void AppendHiddenFormLine(std::string& out, std::string_view name, std::string_view value);
 
 // Writes the form button for `image` (attribute texts may be corrected in the record).
 // `addButton` is set for "BuyQuillmart" and "AddToOrder"; `linkOrPicture` when `html` is a

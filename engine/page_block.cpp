@@ -46,7 +46,7 @@ void AppendAddItemLines(std::string& out, NameValueList& vars, const Image& imag
     else if (EqualsNoCase(View(image.pAddToOrderMethod), kBuyStayPut)) AppendHiddenLine(out, "NoResponse", "1");
     else AppendHiddenLine(out, "Action", "AddAndSwitch");
     if (image.bNoRepeat) AppendHiddenLine(out, "itemExtend1", "NoRepeat");
-    if (const char* file = Find(vars, "ProductFilename")) AppendHiddenLine(out, "ProductFilename", FormValue(file));
+    if (const char* file = Find(vars, "ProductFilename")) AppendHiddenFormLine(out, "ProductFilename", file);
 }
 
 void AppendPictureLine(std::string& out, const Image& image) {
@@ -122,8 +122,8 @@ bool OutputOneImage(std::string& out, NameValueList& vars, const Image& image,
     out += View(image.pOrigTag);
     out += " -->\r\n";
     AppendFormStart(out, image, site, attributes);
-    AppendHiddenLine(out, "SiteDirectory", FormValue(site.pSiteDirectory));
-    if (Filled(site.pMerchantID)) AppendHiddenLine(out, "MerchantID", FormValue(site.pMerchantID));
+    AppendHiddenFormLine(out, "SiteDirectory", site.pSiteDirectory);
+    if (Filled(site.pMerchantID)) AppendHiddenFormLine(out, "MerchantID", site.pMerchantID);
     if (attributes) {
         AppendHiddenLine(out, "Password", "BlankEntry");
         AppendHiddenLine(out, "AddToOrderMethod", "ReviewCheckout");
@@ -132,7 +132,7 @@ bool OutputOneImage(std::string& out, NameValueList& vars, const Image& image,
     if (image.nType == IMAGE_ADD_ITEM) {
         AppendAddItemLines(out, vars, image, attributes);
     } else {
-        if (const char* file = Find(vars, "ProductFilename")) AppendHiddenLine(out, "ProductFilename", FormValue(file));
+        if (const char* file = Find(vars, "ProductFilename")) AppendHiddenFormLine(out, "ProductFilename", file);
         AppendHiddenLine(out, "Action", "ReviewOrder");
     }
     AppendPictureLine(out, image);

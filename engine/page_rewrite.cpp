@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/caller.h"
 #include "common/error_messages.h"
@@ -65,6 +68,23 @@ inline char LowerAt(std::string_view text, size_t pos) {
     return pos < text.size() ? kLower[static_cast<unsigned char>(text[pos])] : '\0';
 }
 
+// The first '<' at or after `pos`; the text's size when none. Inlined into the walks, sixteen
+// bytes at a time: most tags are a few dozen bytes apart, too close for a library call to pay.
+[[gnu::always_inline]] inline size_t NextTag(std::string_view text, size_t pos) {
+    const char* data = text.data();
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lt)));
+        if (hits) return pos + static_cast<size_t>(__builtin_ctz(hits));
+    }
+#endif
+    while (pos < size && data[pos] != '<') ++pos;
+    return pos;
+}
+
 // Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
 // '<' already, so the third byte is compared first: it rules out most other tags at once.
 [[gnu::always_inline]] inline bool WordAt(std::string_view text, size_t pos, std::string_view word) {
@@ -90,11 +110,9 @@ public:
             searched_ = true;
             searchedFrom_ = from;
             found_ = npos;
-            for (size_t at = from; at < text.size() && found_ == npos; ++at) {
-                const void* hit = std::memchr(text.data() + at, '<', text.size() - at);
-                if (!hit) break;
-                at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-                if (text.size() - at < 3) break;  // every word is longer
+            for (size_t at = from; found_ == npos; ++at) {
+                at = NextTag(text, at);
+                if (at >= text.size() || text.size() - at < 3) break;  // every word is longer
                 const char second = ToLowerAscii(text[at + 1]), third = ToLowerAscii(text[at + 2]);
                 for (size_t i = 0; i < N; ++i) {
                     if (second == second_[i] && third == third_[i] && StartsWithNoCase(text, at, words_[i])) {
@@ -188,9 +206,7 @@ std::string PageWalk::Run() {
     places_ = LocateRecords(in_);
     NextPlace();
     while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        size_t lt = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data()) : in_.size();
-        CopyTo(lt);
+        CopyTo(NextTag(in_, pos_));
         if (pos_ >= in_.size()) break;
         HandleTag();
     }
@@ -358,9 +374,8 @@ private:
 
 std::vector<RecordPlace> RecordLocator::Run() {
     while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        if (!hit) break;
-        pos_ = static_cast<size_t>(static_cast<const char*>(hit) - in_.data());
+        pos_ = NextTag(in_, pos_);
+        if (pos_ >= in_.size()) break;
         if (!HandleTag()) break;
     }
     return std::move(places_);

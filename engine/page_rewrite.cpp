@@ -85,6 +85,21 @@ inline char LowerAt(std::string_view text, size_t pos) {
     return pos;
 }
 
+// StartsWithNoCase for a tag word, inlined: the word's length is known where it is called, so
+// the comparison reduces to a few eight-byte loads.
+[[gnu::always_inline]] inline bool StartsWithWord(std::string_view text, size_t pos, std::string_view word) {
+    if (pos > text.size() || text.size() - pos < word.size()) return false;
+    if (word.size() < 4) return EqualsNoCase(text.substr(pos, word.size()), word);
+    using namespace text_detail;
+    const char* a = text.data() + pos;
+    const char* b = word.data();
+    const size_t n = word.size();
+    if (n < 8) return SameNoCase(Load(a, 4), Load(b, 4)) && SameNoCase(Load(a + n - 4, 4), Load(b + n - 4, 4));
+    for (size_t i = 0; i + 8 <= n; i += 8)
+        if (!SameNoCase(Load(a + i, 8), Load(b + i, 8))) return false;
+    return n % 8 == 0 || SameNoCase(Load(a + n - 8, 8), Load(b + n - 8, 8));
+}
+
 // Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
 // '<' already, so the third byte is compared first: it rules out most other tags at once.
 [[gnu::always_inline]] inline bool WordAt(std::string_view text, size_t pos, std::string_view word) {
@@ -115,7 +130,7 @@ public:
                 if (at >= text.size() || text.size() - at < 3) break;  // every word is longer
                 const char second = ToLowerAscii(text[at + 1]), third = ToLowerAscii(text[at + 2]);
                 for (size_t i = 0; i < N; ++i) {
-                    if (second == second_[i] && third == third_[i] && StartsWithNoCase(text, at, words_[i])) {
+                    if (second == second_[i] && third == third_[i] && StartsWithWord(text, at, words_[i])) {
                         found_ = at;
                         which_ = i;
                         break;
@@ -155,7 +170,7 @@ public:
 private:
     // Whether `word` begins at the tag at pos_; its third byte is compared first.
     [[gnu::always_inline]] bool At(std::string_view word) const {
-        return third_ == ToLowerAscii(word[2]) && StartsWithNoCase(in_, pos_, word);
+        return third_ == ToLowerAscii(word[2]) && StartsWithWord(in_, pos_, word);
     }
     // Input up to `end` is kept; it is appended in one piece when the output is next needed.
     void CopyTo(size_t end) { pos_ = end; }
@@ -351,7 +366,7 @@ public:
 private:
     // Whether `word` begins at the tag at pos_; its third byte is compared first.
     [[gnu::always_inline]] bool At(std::string_view word) const {
-        return third_ == ToLowerAscii(word[2]) && StartsWithNoCase(in_, pos_, word);
+        return third_ == ToLowerAscii(word[2]) && StartsWithWord(in_, pos_, word);
     }
     bool Full() const { return places_.size() >= MAX_IMAGES; }
     bool KeepTag(size_t length) {

@@ -252,6 +252,9 @@ const std::string& PageWalk::Indent() {
 
 void PageWalk::HandleTag() {
     using namespace markers;
+    // The second character picks the few words worth comparing.
+    const char second = LowerAt(in_, pos_ + 1);
+    if (pos_ != nextPlace_ && second != 'q' && second != '/' && second != 'a') { CopyTo(pos_ + 1); return; }
     third_ = LowerAt(in_, pos_ + 2);
     if (pos_ == nextPlace_) {
         const RecordPlace place = places_[next_];
@@ -261,8 +264,7 @@ void PageWalk::HandleTag() {
         else Picture(record);
         return;
     }
-    // The second character picks the few words worth comparing.
-    switch (LowerAt(in_, pos_ + 1)) {
+    switch (second) {
         case 'q':
             if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
             if (oldClosings_ > 0 && At(kCartInputStart)) {
@@ -398,8 +400,14 @@ std::vector<RecordPlace> RecordLocator::Run() {
 
 bool RecordLocator::HandleTag() {
     using namespace markers;
+    // The second character picks the few words worth comparing.
+    const char second = LowerAt(in_, pos_ + 1);
+    if (second != 'q' && second != '/' && second != 'a' && second != 'f' && second != 'i' && second != '!') {
+        ++pos_;
+        return true;
+    }
     third_ = LowerAt(in_, pos_ + 2);
-    switch (LowerAt(in_, pos_ + 1)) {  // the second character picks the few words worth comparing
+    switch (second) {
         case 'q':
             if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
             if (At(kCartBlockStart)) return CartBlockStart();

@@ -378,7 +378,7 @@ private:
     }
     bool HandleTag();
     bool CartBlockStart();
-    void BlockOrFormEnd(bool formEnd);
+    bool BlockOrFormEnd(bool formEnd);
     bool Picture();
 
     std::string_view in_;
@@ -415,7 +415,7 @@ bool RecordLocator::HandleTag() {
         case '/':
             if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
             if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
-            if (At(kCartBlockEnd) || At(kFormEnd)) { BlockOrFormEnd(At(kFormEnd)); return true; }
+            if (At(kCartBlockEnd) || At(kFormEnd)) return BlockOrFormEnd(At(kFormEnd));
             break;
         case 'a':
             if (At(kLink)) { pos_ += kLink.size(); return true; }
@@ -457,13 +457,17 @@ bool RecordLocator::CartBlockStart() {
     return true;
 }
 
-void RecordLocator::BlockOrFormEnd(bool formEnd) {
+// Like Picture, false once MAX_IMAGES records are kept: the scan adds none after them, so the
+// rest of the page cannot change the places.
+bool RecordLocator::BlockOrFormEnd(bool formEnd) {
     if (formEnd) inForm_ = false; else inCartBlock_ = false;
+    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
     if (recordOpen_) {
         recordOpen_ = false;
         if (!Full()) places_.push_back({blockPos_, true});
+        return !Full();
     }
-    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
+    return true;
 }
 
 bool RecordLocator::Picture() {
@@ -473,7 +477,7 @@ bool RecordLocator::Picture() {
     if (!KeepTag(end - pos_)) return false;
     places_.push_back({pos_, false});
     pos_ = end;
-    return true;
+    return !Full();
 }
 
 }  // namespace

@@ -85,18 +85,36 @@ std::string ButtonLines(const Image& image, bool popUp) {
 namespace {
 
 // The hidden input line up to its value, which the caller appends before EndHiddenLine.
+// The line's start is put together in a local buffer and appended in one piece.
 void StartHiddenLine(std::string& out, std::string_view name, size_t valueSize) {
     constexpr std::string_view kStart = "<INPUT TYPE=HIDDEN NAME=\"", kValue = "VALUE=\"";
     const size_t quoted = name.size() + 2;
     const size_t padding = quoted < kNameColumn ? kNameColumn - quoted : 1;
-    out.reserve(out.size() + kIndent.size() + kStart.size() + name.size() + 1 + padding + kValue.size() +
-                valueSize + 4);
-    out += kIndent;
-    out += kStart;
-    out += name;
-    out += '"';
-    out.append(padding, ' ');
-    out += kValue;
+    const size_t length = kIndent.size() + kStart.size() + name.size() + 1 + padding + kValue.size();
+    if (out.capacity() - out.size() < length + valueSize + 4) out.reserve(out.size() + length + valueSize + 4);
+    char line[128];
+    if (length > sizeof line) {
+        out += kIndent;
+        out += kStart;
+        out += name;
+        out += '"';
+        out.append(padding, ' ');
+        out += kValue;
+        return;
+    }
+    char* at = line;
+    auto put = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    put(kIndent);
+    put(kStart);
+    put(name);
+    *at++ = '"';
+    std::memset(at, ' ', padding);
+    at += padding;
+    put(kValue);
+    out.append(line, length);
 }
 
 void EndHiddenLine(std::string& out) { out += "\">\r\n"; }

@@ -119,6 +119,9 @@ public:
             second_[i] = ToLowerAscii(words[i][1]);
             third_[i] = ToLowerAscii(words[i][2]);
         }
+        for (size_t c = 0; c < starts_.size(); ++c)
+            for (size_t i = 0; i < N; ++i)
+                if (ToLowerAscii(static_cast<char>(c)) == second_[i]) starts_[c] = true;
     }
     size_t From(std::string_view text, size_t from, size_t& which) {
         if (!searched_ || from < searchedFrom_ || (found_ != npos && found_ < from)) {
@@ -128,6 +131,7 @@ public:
             for (size_t at = from; found_ == npos; ++at) {
                 at = NextTag(text, at);
                 if (at >= text.size() || text.size() - at < 3) break;  // every word is longer
+                if (!starts_[static_cast<unsigned char>(text[at + 1])]) continue;
                 const char second = ToLowerAscii(text[at + 1]), third = ToLowerAscii(text[at + 2]);
                 for (size_t i = 0; i < N; ++i) {
                     if (second == second_[i] && third == third_[i] && StartsWithWord(text, at, words_[i])) {
@@ -145,6 +149,7 @@ public:
 private:
     std::array<std::string_view, N> words_;
     std::array<char, N> second_{}, third_{};  // lower case
+    std::array<bool, 256> starts_{};          // bytes that are the second of a word, either case
     bool searched_ = false;
     size_t searchedFrom_ = 0;
     size_t found_ = npos;

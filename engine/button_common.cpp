@@ -90,13 +90,23 @@ std::string EncodeValue(std::string_view value, bool inScript) {
     return out;
 }
 
+void AppendFormValue(std::string& out, std::string_view value) {
+    for (size_t pos = 0; pos < value.size();) {
+        const size_t quote = value.find('"', pos);
+        if (quote == std::string_view::npos) {
+            out += value.substr(pos);
+            break;
+        }
+        out += value.substr(pos, quote - pos);
+        out += "&quot;";
+        pos = quote + 1;
+    }
+}
+
 std::string FormValue(std::string_view value) {
     std::string out;
     out.reserve(value.size());
-    for (char c : value) {
-        if (c == '"') out += "&quot;";
-        else out += c;
-    }
+    AppendFormValue(out, value);
     return out;
 }
 

@@ -31,6 +31,8 @@ void CheckPrice(const char* price);
 std::string EncodeValue(std::string_view value, bool inScript);
 // A form value inside VALUE="...": a double quote is written as &quot;.
 std::string FormValue(std::string_view value);
+// FormValue appended to `out`.
+void AppendFormValue(std::string& out, std::string_view value);
 
 // Appends "&Generator=..." (and "&DocEditor=..." when known) to a link.
 void AppendGenerator(std::string& out, bool inScript);

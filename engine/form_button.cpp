@@ -35,24 +35,29 @@ std::string LeadingText(std::string_view html) {
     return out;
 }
 
-std::string ItemLines(const Image& image, bool checkPrice) {
-    std::string out = HiddenLine("itemID", FormValue(View(image.pID)));
-    if (Present(image.pDescription)) out += HiddenLine("itemDescription", FormValue(image.pDescription));
-    out += HiddenLine("itemTaxable", Present(image.pTaxable) ? "1" : "0");
+void AppendItemLines(std::string& out, const Image& image, bool checkPrice) {
+    AppendHiddenFormLine(out, "itemID", View(image.pID));
+    if (Present(image.pDescription)) AppendHiddenFormLine(out, "itemDescription", image.pDescription);
+    AppendHiddenLine(out, "itemTaxable", Present(image.pTaxable) ? "1" : "0");
     if (Present(image.pPrice)) {
         if (checkPrice) CheckPrice(image.pPrice);
-        out += HiddenLine("itemPrice", FormValue(image.pPrice));
+        AppendHiddenFormLine(out, "itemPrice", image.pPrice);
     }
-    if (Present(image.pShippingAmount)) out += HiddenLine("itemShippingAmount", FormValue(image.pShippingAmount));
-    if (Present(image.pShippingMeasure)) out += HiddenLine("itemShippingMeasure", FormValue(image.pShippingMeasure));
-    if (Present(image.pMaxQtyDigits)) out += HiddenLine("itemMaxQtyDigits", FormValue(image.pMaxQtyDigits));
+    if (Present(image.pShippingAmount)) AppendHiddenFormLine(out, "itemShippingAmount", image.pShippingAmount);
+    if (Present(image.pShippingMeasure)) AppendHiddenFormLine(out, "itemShippingMeasure", image.pShippingMeasure);
+    if (Present(image.pMaxQtyDigits)) AppendHiddenFormLine(out, "itemMaxQtyDigits", image.pMaxQtyDigits);
     if (Present(image.pQty)) {
         if (Is(image.pQuantityMethod, kQuantityEdit))
             out += std::string(kIndent) + "<INPUT TYPE=TEXT NAME=\"itemQty\"               VALUE=\"" +
                    FormValue(image.pQty) + "\" SIZE=3>\r\n";
         else
-            out += HiddenLine("itemQty", FormValue(image.pQty));
+            AppendHiddenFormLine(out, "itemQty", image.pQty);
     }
+}
+
+std::string ItemLines(const Image& image, bool checkPrice) {
+    std::string out;
+    AppendItemLines(out, image, checkPrice);
     return out;
 }
 
@@ -77,16 +82,60 @@ std::string ButtonLines(const Image& image, bool popUp) {
 
 }  // namespace
 
+namespace {
+
+// The hidden input line up to its value, which the caller appends before EndHiddenLine.
+// The line's start is put together in a local buffer and appended in one piece.
+void StartHiddenLine(std::string& out, std::string_view name, size_t valueSize) {
+    constexpr std::string_view kStart = "<INPUT TYPE=HIDDEN NAME=\"", kValue = "VALUE=\"";
+    const size_t quoted = name.size() + 2;
+    const size_t padding = quoted < kNameColumn ? kNameColumn - quoted : 1;
+    const size_t length = kIndent.size() + kStart.size() + name.size() + 1 + padding + kValue.size();
+    if (out.capacity() - out.size() < length + valueSize + 4) out.reserve(out.size() + length + valueSize + 4);
+    char line[128];
+    if (length > sizeof line) {
+        out += kIndent;
+        out += kStart;
+        out += name;
+        out += '"';
+        out.append(padding, ' ');
+        out += kValue;
+        return;
+    }
+    char* at = line;
+    auto put = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    put(kIndent);
+    put(kStart);
+    put(name);
+    *at++ = '"';
+    std::memset(at, ' ', padding);
+    at += padding;
+    put(kValue);
+    out.append(line, length);
+}
+
+void EndHiddenLine(std::string& out) { out += "\">\r\n"; }
+
+}  // namespace
+
+void AppendHiddenLine(std::string& out, std::string_view name, std::string_view value) {
+    StartHiddenLine(out, name, value.size());
+    out += value;
+    EndHiddenLine(out);
+}
+
+void AppendHiddenFormLine(std::string& out, std::string_view name, std::string_view value) {
+    StartHiddenLine(out, name, value.size());
+    AppendFormValue(out, value);
+    EndHiddenLine(out);
+}
+
 std::string HiddenLine(std::string_view name, std::string_view value) {
-    std::string line(kIndent);
-    line += "<INPUT TYPE=HIDDEN NAME=\"";
-    line += name;
-    line += '"';
-    size_t quoted = name.size() + 2;
-    line.append(quoted < kNameColumn ? kNameColumn - quoted : 1, ' ');
-    line += "VALUE=\"";
-    line += value;
-    line += "\">\r\n";
+    std::string line;
+    AppendHiddenLine(line, name, value);
     return line;
 }
 
@@ -145,6 +194,6 @@ std::string OutputFormButtonCode(const char* action, Image& image, std::string_v
 }
 
 // Item lines of the page-level block share the form's layout (without the price check).
-std::string PageBlockItemLines(const Image& image) { return ItemLines(image, false); }
+void AppendPageBlockItemLines(std::string& out, const Image& image) { AppendItemLines(out, image, false); }
 
 }  // namespace qm

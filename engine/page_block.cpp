@@ -20,52 +20,71 @@ bool HasAttributes(const Image& image) {
     return false;
 }
 
-std::string FormStart(const Image& image, const WebSite& site, bool attributes) {
+void AppendFormStart(std::string& out, const Image& image, const WebSite& site, bool attributes) {
     const char* program = "cgi-bin/revieworder103.exe";
     if (image.nType == IMAGE_ADD_ITEM) {
         if (attributes) program = "cgi-bin/dispatch104.pl";
         else if (EqualsNoCase(View(image.pAddToOrderMethod), kBuyStayPut)) program = "cgi-bin/addtoorder.pl";
     }
-    std::string out(kIndent);
+    out += kIndent;
     out += "<FORM METHOD=POST ACTION=\"";
     out += site.pProcessingURL ? site.pProcessingURL : "NoServer";
     out += program;
     out += "\"\r\n";
     out += kIndent;
     out += "   ENCTYPE=\"x-www-form-encoded\">\r\n";
-    return out;
 }
 
-std::string AddItemLines(NameValueList& vars, const Image& image, bool attributes) {
-    std::string out = PageBlockItemLines(image);
+void AppendAddItemLines(std::string& out, NameValueList& vars, const Image& image, bool attributes) {
+    AppendPageBlockItemLines(out, image);
     for (int n = 0; n < 10 && image.pAttribute[n]; ++n) {
         if (!*image.pAttribute[n]) continue;
         out += "<INPUT TYPE=HIDDEN NAME=\"itemAttributeList" + std::to_string(n + 1) + "\"  VALUE=\"" +
                FormValue(image.pAttribute[n]) + "\">\r\n";
     }
-    if (attributes) out += HiddenLine("Action", "PatternToScreen#order-attributes-pat.html");
-    else if (EqualsNoCase(View(image.pAddToOrderMethod), kBuyStayPut)) out += HiddenLine("NoResponse", "1");
-    else out += HiddenLine("Action", "AddAndSwitch");
-    if (image.bNoRepeat) out += HiddenLine("itemExtend1", "NoRepeat");
-    if (const char* file = Find(vars, "ProductFilename")) out += HiddenLine("ProductFilename", FormValue(file));
-    return out;
+    if (attributes) AppendHiddenLine(out, "Action", "PatternToScreen#order-attributes-pat.html");
+    else if (EqualsNoCase(View(image.pAddToOrderMethod), kBuyStayPut)) AppendHiddenLine(out, "NoResponse", "1");
+    else AppendHiddenLine(out, "Action", "AddAndSwitch");
+    if (image.bNoRepeat) AppendHiddenLine(out, "itemExtend1", "NoRepeat");
+    if (const char* file = Find(vars, "ProductFilename")) AppendHiddenFormLine(out, "ProductFilename", file);
 }
 
-std::string PictureLine(const Image& image) {
+void AppendPictureLine(std::string& out, const Image& image) {
     std::string_view tag = View(image.pOrigTag);
-    if (!tag.empty()) return std::string(kIndent) + "<INPUT TYPE=IMAGE " + std::string(tag.substr(std::min<size_t>(4, tag.size()))) + "\r\n";
-    if (!Filled(image.pButtonFilename)) return {};
-    std::string out = std::string(kIndent) + "<INPUT TYPE=IMAGE SRC=\"" + image.pButtonFilename + "\"";
-    if (Filled(image.pButtonWidth)) out += " WIDTH=\"" + std::string(image.pButtonWidth) + "\"";
-    if (Filled(image.pButtonHeight)) out += " HEIGHT=\"" + std::string(image.pButtonHeight) + "\"";
-    return out + " BORDER=0>\r\n";
+    if (!tag.empty()) {
+        out += kIndent;
+        out += "<INPUT TYPE=IMAGE ";
+        out += tag.substr(std::min<size_t>(4, tag.size()));
+        out += "\r\n";
+        return;
+    }
+    if (!Filled(image.pButtonFilename)) return;
+    out += kIndent;
+    out += "<INPUT TYPE=IMAGE SRC=\"";
+    out += image.pButtonFilename;
+    out += '"';
+    if (Filled(image.pButtonWidth)) { out += " WIDTH=\""; out += image.pButtonWidth; out += '"'; }
+    if (Filled(image.pButtonHeight)) { out += " HEIGHT=\""; out += image.pButtonHeight; out += '"'; }
+    out += " BORDER=0>\r\n";
 }
 
 }  // namespace
 
+void AppendClosingText(std::string& out, std::string_view indent) {
+    out += "\r\n";
+    out += indent;
+    out += "<QuillmartInput>\r\n";
+    out += indent;
+    out += "</FORM>\r\n";
+    out += indent;
+    out += "</QuillmartInput>\r\n";
+    out += indent;
+}
+
 std::string ClosingText(std::string_view indent) {
-    std::string ind(indent);
-    return "\r\n" + ind + "<QuillmartInput>\r\n" + ind + "</FORM>\r\n" + ind + "</QuillmartInput>\r\n" + ind;
+    std::string out;
+    AppendClosingText(out, indent);
+    return out;
 }
 
 bool OutputOneImage(std::string& out, NameValueList& vars, const Image& image,
@@ -89,27 +108,37 @@ bool OutputOneImage(std::string& out, NameValueList& vars, const Image& image,
         return false;
     }
     const bool attributes = image.nType == IMAGE_ADD_ITEM && HasAttributes(image);
-    if (image.nType == IMAGE_REVIEW_ORDER)
+    if (image.nType == IMAGE_REVIEW_ORDER) {
         out += "<QuillmartShopCart,ReviewOrder>\r\n";
-    else
-        out += "<QuillmartShopCart," + std::string(View(image.pID)) + "," + std::string(View(image.pFollowingText)) + ">\r\n";
-    out += std::string(indent) + "<!-- " + std::string(View(image.pOrigTag)) + " -->\r\n";
-    out += FormStart(image, site, attributes);
-    out += HiddenLine("SiteDirectory", FormValue(site.pSiteDirectory));
-    if (Filled(site.pMerchantID)) out += HiddenLine("MerchantID", FormValue(site.pMerchantID));
-    if (attributes) {
-        out += HiddenLine("Password", "BlankEntry");
-        out += HiddenLine("AddToOrderMethod", "ReviewCheckout");
-    }
-    out += HiddenLine("AffiliateCode", "FrontPage");
-    if (image.nType == IMAGE_ADD_ITEM) {
-        out += AddItemLines(vars, image, attributes);
     } else {
-        if (const char* file = Find(vars, "ProductFilename")) out += HiddenLine("ProductFilename", FormValue(file));
-        out += HiddenLine("Action", "ReviewOrder");
+        out += "<QuillmartShopCart,";
+        out += View(image.pID);
+        out += ',';
+        out += View(image.pFollowingText);
+        out += ">\r\n";
     }
-    out += PictureLine(image);
-    out += std::string(indent) + "</QuillmartShopCart>\r\n" + std::string(indent);
+    out += indent;
+    out += "<!-- ";
+    out += View(image.pOrigTag);
+    out += " -->\r\n";
+    AppendFormStart(out, image, site, attributes);
+    AppendHiddenFormLine(out, "SiteDirectory", site.pSiteDirectory);
+    if (Filled(site.pMerchantID)) AppendHiddenFormLine(out, "MerchantID", site.pMerchantID);
+    if (attributes) {
+        AppendHiddenLine(out, "Password", "BlankEntry");
+        AppendHiddenLine(out, "AddToOrderMethod", "ReviewCheckout");
+    }
+    AppendHiddenLine(out, "AffiliateCode", "FrontPage");
+    if (image.nType == IMAGE_ADD_ITEM) {
+        AppendAddItemLines(out, vars, image, attributes);
+    } else {
+        if (const char* file = Find(vars, "ProductFilename")) AppendHiddenFormLine(out, "ProductFilename", file);
+        AppendHiddenLine(out, "Action", "ReviewOrder");
+    }
+    AppendPictureLine(out, image);
+    out += indent;
+    out += "</QuillmartShopCart>\r\n";
+    out += indent;
     return true;
 }
 

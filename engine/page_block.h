@@ -19,5 +19,6 @@ bool OutputOneImage(std::string& out, NameValueList& pageVariables, const Image&
 
 // "\r\n<QuillmartInput>\r\n</FORM>\r\n</QuillmartInput>\r\n" with the indent at each line start.
 std::string ClosingText(std::string_view indent);
+void AppendClosingText(std::string& out, std::string_view indent);
 
 }  // namespace qm

@@ -6,7 +6,11 @@
 // forms or comments the page holds.
 #include "engine/page_rewrite.h"
 
+#include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/caller.h"
 #include "common/error_messages.h"
@@ -52,6 +56,106 @@ private:
     size_t found_ = npos;
 };
 
+// ASCII lower case by table: the walks look up the two bytes after every '<'.
+constexpr std::array<char, 256> kLower = [] {
+    std::array<char, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = ToLowerAscii(static_cast<char>(i));
+    return table;
+}();
+
+// The byte at `pos` in lower case; '\0' past the end.
+inline char LowerAt(std::string_view text, size_t pos) {
+    return pos < text.size() ? kLower[static_cast<unsigned char>(text[pos])] : '\0';
+}
+
+// The first '<' at or after `pos`; the text's size when none. Inlined into the walks, sixteen
+// bytes at a time: most tags are a few dozen bytes apart, too close for a library call to pay.
+[[gnu::always_inline]] inline size_t NextTag(std::string_view text, size_t pos) {
+    const char* data = text.data();
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lt)));
+        if (hits) return pos + static_cast<size_t>(__builtin_ctz(hits));
+    }
+#endif
+    while (pos < size && data[pos] != '<') ++pos;
+    return pos;
+}
+
+// StartsWithNoCase for a tag word, inlined: the word's length is known where it is called, so
+// the comparison reduces to a few eight-byte loads.
+[[gnu::always_inline]] inline bool StartsWithWord(std::string_view text, size_t pos, std::string_view word) {
+    if (pos > text.size() || text.size() - pos < word.size()) return false;
+    if (word.size() < 4) return EqualsNoCase(text.substr(pos, word.size()), word);
+    using namespace text_detail;
+    const char* a = text.data() + pos;
+    const char* b = word.data();
+    const size_t n = word.size();
+    if (n < 8) return SameNoCase(Load(a, 4), Load(b, 4)) && SameNoCase(Load(a + n - 4, 4), Load(b + n - 4, 4));
+    for (size_t i = 0; i + 8 <= n; i += 8)
+        if (!SameNoCase(Load(a + i, 8), Load(b + i, 8))) return false;
+    return n % 8 == 0 || SameNoCase(Load(a + n - 8, 8), Load(b + n - 8, 8));
+}
+
+// Whether `word` begins at `pos`, ignoring case. The callers have dispatched on the byte after
+// '<' already, so the third byte is compared first: it rules out most other tags at once.
+[[gnu::always_inline]] inline bool WordAt(std::string_view text, size_t pos, std::string_view word) {
+    return pos <= text.size() && text.size() - pos >= word.size() &&
+           (word.size() < 3 || ToLowerAscii(text[pos + 2]) == ToLowerAscii(word[2])) &&
+           EqualsNoCase(text.substr(pos, word.size()), word);
+}
+
+// The first place at or after a position where one of a few words begins, each word starting
+// with '<', and which word it is. Only the places of '<' are compared; the answer is
+// remembered like NextFinder's, so that the regions searched never overlap.
+template <size_t N>
+class FirstTagFinder {
+public:
+    explicit FirstTagFinder(std::array<std::string_view, N> words) : words_(words) {
+        for (size_t i = 0; i < N; ++i) {
+            second_[i] = ToLowerAscii(words[i][1]);
+            third_[i] = ToLowerAscii(words[i][2]);
+        }
+        for (size_t c = 0; c < starts_.size(); ++c)
+            for (size_t i = 0; i < N; ++i)
+                if (ToLowerAscii(static_cast<char>(c)) == second_[i]) starts_[c] = true;
+    }
+    size_t From(std::string_view text, size_t from, size_t& which) {
+        if (!searched_ || from < searchedFrom_ || (found_ != npos && found_ < from)) {
+            searched_ = true;
+            searchedFrom_ = from;
+            found_ = npos;
+            for (size_t at = from; found_ == npos; ++at) {
+                at = NextTag(text, at);
+                if (at >= text.size() || text.size() - at < 3) break;  // every word is longer
+                if (!starts_[static_cast<unsigned char>(text[at + 1])]) continue;
+                const char second = ToLowerAscii(text[at + 1]), third = ToLowerAscii(text[at + 2]);
+                for (size_t i = 0; i < N; ++i) {
+                    if (second == second_[i] && third == third_[i] && StartsWithWord(text, at, words_[i])) {
+                        found_ = at;
+                        which_ = i;
+                        break;
+                    }
+                }
+            }
+        }
+        which = which_;
+        return found_;
+    }
+
+private:
+    std::array<std::string_view, N> words_;
+    std::array<char, N> second_{}, third_{};  // lower case
+    std::array<bool, 256> starts_{};          // bytes that are the second of a word, either case
+    bool searched_ = false;
+    size_t searchedFrom_ = 0;
+    size_t found_ = npos;
+    size_t which_ = 0;
+};
+
 size_t TagEnd(std::string_view text, size_t from) {
     size_t close = text.find('>', from);
     return close == npos ? text.size() : close + 1;
@@ -69,7 +173,10 @@ public:
     std::string Run();
 
 private:
-    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    // Whether `word` begins at the tag at pos_; its third byte is compared first.
+    [[gnu::always_inline]] bool At(std::string_view word) const {
+        return third_ == ToLowerAscii(word[2]) && StartsWithWord(in_, pos_, word);
+    }
     // Input up to `end` is kept; it is appended in one piece when the output is next needed.
     void CopyTo(size_t end) { pos_ = end; }
     void Skip(size_t end) {
@@ -79,6 +186,9 @@ private:
     void Flush();
     const std::string& Indent();
     void HandleTag();
+    void NextPlace() {
+        nextPlace_ = next_ < places_.size() && next_ < static_cast<size_t>(nImages_) ? places_[next_].pos : npos;
+    }
     void Picture(Image& record);
     void Block(Image& record);
     void WriteBlock(const Image& record);
@@ -98,22 +208,25 @@ private:
     size_t copied_ = 0;           // input appended to the output up to here
     std::vector<RecordPlace> places_;
     size_t next_ = 0;             // the next record place
+    size_t nextPlace_ = npos;     // its input position, npos when no record is left
+    char third_ = '\0';           // the tag's third byte in lower case
     std::string indent_;          // blanks that start the current page line
     bool formOpen_ = false;
     bool inLink_ = false;
     int oldClosings_ = 0;         // closing texts of dropped blocks still to be dropped
     bool siteDirectoryReported_ = false;
-    NextFinder blockEnd_{markers::kCartBlockEnd}, blockStart_{markers::kCartBlockStart},
-        inputStart_{markers::kCartInputStart}, inputEnd_{markers::kCartInputEnd},
-        formEnd_{markers::kFormEnd}, cellEnd_{"</TD>"}, cellStart_{"<TD"};
+    NextFinder inputEnd_{markers::kCartInputEnd};
+    // What ends an old block (in this order), and what ends the table cell of a new one.
+    FirstTagFinder<4> blockEnd_{{markers::kCartBlockEnd, markers::kCartBlockStart, markers::kCartInputStart,
+                                 markers::kFormEnd}};
+    FirstTagFinder<2> cellEnd_{{"</TD>", "<TD"}};
 };
 
 std::string PageWalk::Run() {
     places_ = LocateRecords(in_);
+    NextPlace();
     while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        size_t lt = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data()) : in_.size();
-        CopyTo(lt);
+        CopyTo(NextTag(in_, pos_));
         if (pos_ >= in_.size()) break;
         HandleTag();
     }
@@ -144,29 +257,42 @@ const std::string& PageWalk::Indent() {
 
 void PageWalk::HandleTag() {
     using namespace markers;
-    if (next_ < places_.size() && next_ < static_cast<size_t>(nImages_) && places_[next_].pos == pos_) {
+    // The second character picks the few words worth comparing.
+    const char second = LowerAt(in_, pos_ + 1);
+    if (pos_ != nextPlace_ && second != 'q' && second != '/' && second != 'a') { CopyTo(pos_ + 1); return; }
+    third_ = LowerAt(in_, pos_ + 2);
+    if (pos_ == nextPlace_) {
         const RecordPlace place = places_[next_];
         Image& record = images_[next_++];
+        NextPlace();
         if (place.block) Block(record);
         else Picture(record);
         return;
     }
-    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
-    if (next != 'q' && next != '/' && next != 'a') { CopyTo(pos_ + 1); return; }  // nothing to handle
-    if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
-    if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
-    if (oldClosings_ > 0 && At(kCartInputStart)) {
-        size_t end = inputEnd_.From(in_, pos_);
-        if (end != npos) {
-            --oldClosings_;
-            Skip(SkipBlanksAndBreaks(end + kCartInputEnd.size()));
-            return;
-        }
+    switch (second) {
+        case 'q':
+            if (At(kSelectionStart)) { Skip(SkipBlanksAndBreaks(pos_ + kSelectionStart.size())); return; }
+            if (oldClosings_ > 0 && At(kCartInputStart)) {
+                size_t end = inputEnd_.From(in_, pos_);
+                if (end != npos) {
+                    --oldClosings_;
+                    Skip(SkipBlanksAndBreaks(end + kCartInputEnd.size()));
+                    return;
+                }
+            }
+            break;
+        case '/':
+            if (At(kSelectionEnd)) { Skip(pos_ + kSelectionEnd.size()); return; }
+            if (At(kLinkEnd)) inLink_ = false;
+            else if (formOpen_ && (At("</P>") || At("</TD>") || At("</FONT>") || At(kBodyEnd) || At("</HTML>")))
+                CloseForm();
+            break;
+        case 'a':
+            if (At(kLink)) inLink_ = true;
+            break;
+        default:
+            break;
     }
-    if (At(kLink)) inLink_ = true;
-    else if (At(kLinkEnd)) inLink_ = false;
-    else if (formOpen_ && (At("</P>") || At("</TD>") || At("</FONT>") || At(kBodyEnd) || At("</HTML>")))
-        CloseForm();
     CopyTo(pos_ + 1);
 }
 
@@ -184,25 +310,27 @@ void PageWalk::Picture(Image& record) {
 void PageWalk::Block(Image& record) {
     const size_t start = pos_;
     const bool modified = At(kModifiedBlock);
-    size_t end = in_.size(), first = npos;
-    auto consider = [&](size_t at, size_t length) {
-        if (at != npos && (first == npos || at < first)) { first = at; end = at + length; }
-    };
-    consider(blockEnd_.From(in_, start + 1), markers::kCartBlockEnd.size());
-    consider(blockStart_.From(in_, start + 1), 0);
-    consider(inputStart_.From(in_, start + 1), 0);
-    consider(formEnd_.From(in_, start + 1), markers::kFormEnd.size());
+    // The old block ends after its end marker or the end of its form, or before the next
+    // block or closing text.
+    size_t which = 0;
+    size_t end = blockEnd_.From(in_, start + 1, which);
+    if (end == npos) end = in_.size();
+    else if (which == 0) end += markers::kCartBlockEnd.size();
+    else if (which == 3) end += markers::kFormEnd.size();
     std::string_view dropped = in_.substr(start, end - start);
-    size_t opens = 0, closes = 0;
-    for (size_t at = FindNoCase(dropped, markers::kForm); at != npos; at = FindNoCase(dropped, markers::kForm, at + 1)) ++opens;
-    for (size_t at = FindNoCase(dropped, markers::kFormEnd); at != npos; at = FindNoCase(dropped, markers::kFormEnd, at + 1)) ++closes;
+    // One pass over its tags counts the forms it opens and closes and finds its picture.
+    size_t opens = 0, closes = 0, img = npos;
+    for (size_t at = dropped.find('<'); at != npos; at = dropped.find('<', at + 1)) {
+        if (WordAt(dropped, at, markers::kForm)) ++opens;
+        else if (WordAt(dropped, at, markers::kFormEnd)) ++closes;
+        else if (img == npos && WordAt(dropped, at, markers::kImg)) img = at;
+    }
     if (opens > closes) ++oldClosings_;
     Skip(SkipBlanksAndBreaks(end));
     if (modified) return;
     if (formOpen_) CloseForm();
 
     std::string picture;
-    size_t img = FindNoCase(dropped, markers::kImg);
     if (img != npos) {
         picture.assign(dropped.substr(img, TagEnd(dropped, img) - img));
     } else if (Filled(record.pButtonFilename)) {
@@ -217,18 +345,20 @@ void PageWalk::Block(Image& record) {
 }
 
 void PageWalk::WriteBlock(const Image& record) {
-    const std::string indent = Indent();
+    const std::string& indent = Indent();
     if (!OutputOneImage(out_, vars_, record, site_, indent, siteDirectoryReported_)) return;
     formOpen_ = true;
-    size_t cellEnd = cellEnd_.From(in_, pos_);
-    size_t cellStart = cellStart_.From(in_, pos_);
-    if (cellEnd == npos || (cellStart != npos && cellStart < cellEnd)) CloseForm();
+    // The form stays open to the end of the cell; without one ahead it is closed at once.
+    size_t which = 0;
+    if (cellEnd_.From(in_, pos_, which) == npos || which != 0) CloseForm();
 }
 
 void PageWalk::CloseForm() {
-    const std::string indent = Indent();
-    while (!out_.empty() && (IsBlank(out_.back()) || IsLineBreak(out_.back()))) out_.pop_back();
-    out_ += ClosingText(indent);
+    const std::string& indent = Indent();
+    size_t kept = out_.size();
+    while (kept > 0 && (IsBlank(out_[kept - 1]) || IsLineBreak(out_[kept - 1]))) --kept;
+    out_.resize(kept);
+    AppendClosingText(out_, indent);
     formOpen_ = false;
 }
 
@@ -241,7 +371,10 @@ public:
     std::vector<RecordPlace> Run();
 
 private:
-    bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
+    // Whether `word` begins at the tag at pos_; its third byte is compared first.
+    [[gnu::always_inline]] bool At(std::string_view word) const {
+        return third_ == ToLowerAscii(word[2]) && StartsWithWord(in_, pos_, word);
+    }
     bool Full() const { return places_.size() >= MAX_IMAGES; }
     bool KeepTag(size_t length) {
         if (tagStoreUsed_ + length + 1 > kTagStoreSize) return false;
@@ -250,7 +383,7 @@ private:
     }
     bool HandleTag();
     bool CartBlockStart();
-    void BlockOrFormEnd(bool formEnd);
+    bool BlockOrFormEnd(bool formEnd);
     bool Picture();
 
     std::string_view in_;
@@ -258,13 +391,13 @@ private:
     std::vector<RecordPlace> places_;
     bool inCartBlock_ = false, inForm_ = false, recordOpen_ = false;
     size_t blockPos_ = 0, tagStoreUsed_ = 0;
+    char third_ = '\0';  // the tag's third byte in lower case
 };
 
 std::vector<RecordPlace> RecordLocator::Run() {
     while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        if (!hit) break;
-        pos_ = static_cast<size_t>(static_cast<const char*>(hit) - in_.data());
+        pos_ = NextTag(in_, pos_);
+        if (pos_ >= in_.size()) break;
         if (!HandleTag()) break;
     }
     return std::move(places_);
@@ -272,8 +405,14 @@ std::vector<RecordPlace> RecordLocator::Run() {
 
 bool RecordLocator::HandleTag() {
     using namespace markers;
-    const char next = pos_ + 1 < in_.size() ? ToLowerAscii(in_[pos_ + 1]) : '\0';
-    switch (next) {  // the second character picks the few words worth comparing
+    // The second character picks the few words worth comparing.
+    const char second = LowerAt(in_, pos_ + 1);
+    if (second != 'q' && second != '/' && second != 'a' && second != 'f' && second != 'i' && second != '!') {
+        ++pos_;
+        return true;
+    }
+    third_ = LowerAt(in_, pos_ + 2);
+    switch (second) {
         case 'q':
             if (At(kSelectionStart)) { pos_ += kSelectionStart.size(); return true; }
             if (At(kCartBlockStart)) return CartBlockStart();
@@ -281,7 +420,7 @@ bool RecordLocator::HandleTag() {
         case '/':
             if (At(kSelectionEnd)) { pos_ += kSelectionEnd.size(); return true; }
             if (At(kLinkEnd)) { pos_ += kLinkEnd.size(); return true; }
-            if (At(kCartBlockEnd) || At(kFormEnd)) { BlockOrFormEnd(At(kFormEnd)); return true; }
+            if (At(kCartBlockEnd) || At(kFormEnd)) return BlockOrFormEnd(At(kFormEnd));
             break;
         case 'a':
             if (At(kLink)) { pos_ += kLink.size(); return true; }
@@ -323,13 +462,17 @@ bool RecordLocator::CartBlockStart() {
     return true;
 }
 
-void RecordLocator::BlockOrFormEnd(bool formEnd) {
+// Like Picture, false once MAX_IMAGES records are kept: the scan adds none after them, so the
+// rest of the page cannot change the places.
+bool RecordLocator::BlockOrFormEnd(bool formEnd) {
     if (formEnd) inForm_ = false; else inCartBlock_ = false;
+    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
     if (recordOpen_) {
         recordOpen_ = false;
         if (!Full()) places_.push_back({blockPos_, true});
+        return !Full();
     }
-    pos_ += formEnd ? markers::kFormEnd.size() : markers::kCartBlockEnd.size();
+    return true;
 }
 
 bool RecordLocator::Picture() {
@@ -339,7 +482,7 @@ bool RecordLocator::Picture() {
     if (!KeepTag(end - pos_)) return false;
     places_.push_back({pos_, false});
     pos_ = end;
-    return true;
+    return !Full();
 }
 
 }  // namespace
@@ -382,13 +525,21 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     Buttons().texts.clear();  // corrected attribute texts of an earlier operation
     NameValueList variables;
     Set(variables, "ProductFilename", BaseName(htmlFilename));
-    std::string text = page;
+    // The clean-up works on its own copy; when it left the page as it was, the copy is freed
+    // after the scan and the rest reads the caller's page, so that only the output is added.
+    const std::string_view given(page);
+    std::string text(given);
     bool insideLink = false;
     CleanUpHtmlCode(text, htmlFilename, insideLink);
     WebSite scanned{};
     int selected = -1, count = 0;
     Image* images = GetShoppingImages(variables, text, scanned, selected, count);
     ClearErrorMessages();
+    std::string_view cleaned = text;
+    if (cleaned == given) {  // the records hold copies of their texts, not views of the page
+        std::string().swap(text);
+        cleaned = given;
+    }
 
     const std::string_view act = View(action);
     if (!action) { ShowError("Action not specified.", kUtilityCaption); return std::string(page); }
@@ -416,13 +567,13 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     blocks.pProcessingURL = Either(site.pProcessingURL, scanned.pProcessingURL);
     blocks.pSiteDirectory = Either(site.pSiteDirectory, scanned.pSiteDirectory);
     blocks.pMerchantID = Either(site.pMerchantID, scanned.pMerchantID);
-    std::string rewritten = CreateShoppingHtmlFile(text, images, count, variables, blocks);
+    std::string rewritten = CreateShoppingHtmlFile(cleaned, images, count, variables, blocks);
 
     // Every page operation is refused when a block could not be written (a checkout too: the
     // picture would otherwise stand where a button was, and the caller would hear "Success").
     if (!GetErrorMessages().empty()) {
         platform::ShowMessageBox(0, GetErrorMessages(), kUtilityCaption, MB_OK | MB_ICONEXCLAMATION);
-        return text;
+        return std::string(cleaned);
     }
     if (Caller().code == INTERNET_EXPLORER) {
         std::string failure = UpdateHtmlFile(htmlFilename, rewritten);

@@ -405,22 +405,30 @@ void Cleaner::ShiftPlaces(size_t from, std::ptrdiff_t delta) {
 
 }  // namespace
 
-void CleanUpHtmlCode(std::string& page, std::string_view pageFile, bool& imageInsideLink) {
+bool CleanUpHtmlCode(std::string_view page, std::string_view pageFile, bool& imageInsideLink,
+                     std::string& cleaned) {
     imageInsideLink = false;
     std::optional<std::string> rebuilt;
     {
         Cleaner cleaner(page, pageFile, /*allowRebuild=*/true, imageInsideLink);
         rebuilt = cleaner.Run();
         if (!rebuilt) {
-            if (cleaner.Changed()) page = cleaner.Finish();
-            return;
+            if (!cleaner.Changed()) return false;
+            cleaned = cleaner.Finish();
+            return true;
         }
     }
     // The browser's page is replaced by the file's body with the selection marked anew.
     WriteTrace("engine-cleanup CleanUpHtmlCode, page rebuilt from the page file.");
     Cleaner again(*rebuilt, pageFile, /*allowRebuild=*/false, imageInsideLink);
     again.Run();
-    page = again.Changed() ? again.Finish() : std::move(*rebuilt);
+    cleaned = again.Changed() ? again.Finish() : std::move(*rebuilt);
+    return true;
+}
+
+void CleanUpHtmlCode(std::string& page, std::string_view pageFile, bool& imageInsideLink) {
+    std::string cleaned;
+    if (CleanUpHtmlCode(page, pageFile, imageInsideLink, cleaned)) page = std::move(cleaned);
 }
 
 }  // namespace qm

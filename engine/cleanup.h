@@ -13,4 +13,9 @@ namespace qm {
 // `imageInsideLink` is set when the user keeps a selected picture inside its link.
 void CleanUpHtmlCode(std::string& page, std::string_view pageFile, bool& imageInsideLink);
 
+// The same without touching `page`: true when the clean-up changed it, the new text then in
+// `cleaned`; false (and `cleaned` untouched) when the page stands as it is, so no copy is made.
+bool CleanUpHtmlCode(std::string_view page, std::string_view pageFile, bool& imageInsideLink,
+                     std::string& cleaned);
+
 }  // namespace qm

@@ -525,21 +525,17 @@ std::optional<std::string> AddShopping(const char* action, const char* page, con
     Buttons().texts.clear();  // corrected attribute texts of an earlier operation
     NameValueList variables;
     Set(variables, "ProductFilename", BaseName(htmlFilename));
-    // The clean-up works on its own copy; when it left the page as it was, the copy is freed
-    // after the scan and the rest reads the caller's page, so that only the output is added.
+    // The clean-up copies the page only when it changes it; otherwise the rest reads the
+    // caller's page, so that only the output is added.
     const std::string_view given(page);
-    std::string text(given);
+    std::string edited;
     bool insideLink = false;
-    CleanUpHtmlCode(text, htmlFilename, insideLink);
+    const std::string_view cleaned =
+        CleanUpHtmlCode(given, htmlFilename, insideLink, edited) ? std::string_view(edited) : given;
     WebSite scanned{};
     int selected = -1, count = 0;
-    Image* images = GetShoppingImages(variables, text, scanned, selected, count);
+    Image* images = GetShoppingImages(variables, cleaned, scanned, selected, count);
     ClearErrorMessages();
-    std::string_view cleaned = text;
-    if (cleaned == given) {  // the records hold copies of their texts, not views of the page
-        std::string().swap(text);
-        cleaned = given;
-    }
 
     const std::string_view act = View(action);
     if (!action) { ShowError("Action not specified.", kUtilityCaption); return std::string(page); }

@@ -267,6 +267,8 @@ public:
 
 private:
     void Tag(size_t pos) {
+        const char second = pos + 1 < text_.size() ? ToLowerAscii(text_[pos + 1]) : '\0';
+        if (second != 'f' && second != 'a') return;  // most tags set nothing
         if (StartsWithNoCase(text_, pos, markers::kForm)) {
             kind_ = "Form";
             forms_.push_back(pos);

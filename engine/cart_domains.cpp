@@ -92,6 +92,10 @@ CartDomainScanner::Found CartDomainScanner::NextDotted(size_t from) const {
     return Found{};
 }
 
+bool HasCartDomain(std::string_view text) {
+    return CartDomainScanner(text).Next(0).pos != std::string_view::npos;
+}
+
 CartDomainScanner::Hit CartDomainScanner::Next(size_t from) {
     if (!dottedSearched_ || (dotted_.pos != std::string_view::npos && dotted_.pos < from)) {
         dotted_ = NextDotted(from);

@@ -31,6 +31,10 @@ std::string_view CartDisplayName(int32_t cart);
 // The hosted e-mail domain gives cart 0 and its own length, so callers step over it.
 int32_t CartDomainAt(std::string_view text, size_t pos, size_t& length);
 
+// Whether any cart domain (or the hosted e-mail domain) occurs in `text`. A text without one
+// can name no cart, so callers need not read it further.
+bool HasCartDomain(std::string_view text);
+
 // Finds the cart domains of a text in order. The domains with a dot are found together from
 // the dots of the text (one memchr pass, each dot tested against every such domain); a domain
 // without a dot is searched on its own. Each next position is remembered, so a walk over a long

@@ -268,6 +268,8 @@ private:
 
     // Returns false when the walk ends.
     bool Link(std::string_view link) {
+        // A link without any cart domain reads as no cart: it is not read at all.
+        if (!HasCartDomain(link)) return true;
         WebSite site = EmptyWebSite();
         int selection = 0, images = 0;
         special_.clear();

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/add_modify.h"
+#include "engine/cart_domains.h"
 #include "engine/exchange_record.h"
 #include "engine/form_import.h"
 #include "engine/hypertext_reader.h"
@@ -231,6 +232,8 @@ private:
         size_t close = FindNoCase(in_.substr(0, window), markers::kLinkEnd, pos);
         size_t end = close == npos ? window : std::min(window, close + markers::kLinkEnd.size());
         std::string_view link = in_.substr(pos, end - pos);
+        // A link without any cart domain reads as no cart: it is not read at all.
+        if (!HasCartDomain(link)) return pos + 2;
         WebSite read = EmptyWebSite();
         int selection = 0, images = 0;
         special_.clear();

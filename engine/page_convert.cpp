@@ -118,6 +118,11 @@ private:
     };
 
     size_t Step(size_t pos) {
+        // Only tags that begin "<q", "<f", "</" or "<a" matter; most tags of a page stop here.
+        switch (pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0') {
+            case 'q': case 'f': case '/': case 'a': break;
+            default: return pos + 1;
+        }
         if (StartsWithNoCase(in_, pos, markers::kCartBlockStart)) {
             if (button_) ConvertPending(pos, true);
             button_ = Pending{pos, std::nullopt, std::nullopt, true};

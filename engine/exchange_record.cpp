@@ -294,7 +294,7 @@ private:
             if (formEnd_ == std::string_view::npos - 1 || (formEnd_ != std::string_view::npos && formEnd_ < start))
                 formEnd_ = FindNoCase(text_, markers::kFormEnd, start);
             if (itemName_ == std::string_view::npos - 1 || (itemName_ != std::string_view::npos && itemName_ < start))
-                itemName_ = FindNoCase(text_, "item_name", start);
+                itemName_ = FindItemName(start);
             if (itemName_ != std::string_view::npos && itemName_ < formEnd_) payPalForm_ = true;
         }
         if (payPalForm_) Take("paypal", PAYPAL_CART);
@@ -310,6 +310,23 @@ private:
             anchorHasItem_ = *scratch.pID != '\0';
         }
         if (anchorHasItem_) Take("paypal", PAYPAL_CART);
+    }
+
+    // The first "item_name" (any case) at or after `from`, found from its "_", a rarer byte of
+    // a page than its first letters.
+    size_t FindItemName(size_t from) const {
+        constexpr std::string_view kItemName = "item_name";
+        constexpr size_t kUnderscore = 4;
+        const char* data = text_.data();
+        size_t pos = from + kUnderscore;
+        while (pos < text_.size()) {
+            const void* hit = std::memchr(data + pos, '_', text_.size() - pos);
+            if (!hit) break;
+            pos = static_cast<size_t>(static_cast<const char*>(hit) - data);
+            if (StartsWithNoCase(text_, pos - kUnderscore, kItemName)) return pos - kUnderscore;
+            ++pos;
+        }
+        return std::string_view::npos;
     }
 
     static constexpr size_t kAnchorLimit = 2000;  // characters of an opening tag that are read

@@ -245,8 +245,7 @@ public:
                 answer_ = kConvertOld;
                 pos += markers::kCartBlockStart.size();
             } else if (IsLinkStart(pos)) {
-                size_t end = FindNoCase(page_.substr(0, std::min(page_.size(), pos + CheckState::kLinkLimit)),
-                                        markers::kLinkEnd, pos);
+                size_t end = FindLinkEnd(page_.substr(0, std::min(page_.size(), pos + CheckState::kLinkLimit)), pos);
                 size_t length = end == std::string_view::npos
                                     ? std::min(page_.size() - pos, CheckState::kLinkLimit)
                                     : end + markers::kLinkEnd.size() - pos;

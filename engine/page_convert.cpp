@@ -234,7 +234,7 @@ private:
 
     size_t Link(size_t pos) {
         size_t window = std::min(in_.size(), pos + kLinkLimit);
-        size_t close = FindNoCase(in_.substr(0, window), markers::kLinkEnd, pos);
+        size_t close = FindLinkEnd(in_.substr(0, window), pos);
         size_t end = close == npos ? window : std::min(window, close + markers::kLinkEnd.size());
         std::string_view link = in_.substr(pos, end - pos);
         // A link without any cart domain reads as no cart: it is not read at all.

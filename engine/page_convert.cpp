@@ -118,9 +118,17 @@ private:
     };
 
     size_t Step(size_t pos) {
-        // Only tags that begin "<q", "<f", "</" or "<a" matter; most tags of a page stop here.
-        switch (pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0') {
-            case 'q': case 'f': case '/': case 'a': break;
+        // Only tags that begin "<q", "<f", "<a" or (inside a button) "</q" and "</f" matter;
+        // most tags of a page stop here.
+        const char second = pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0';
+        switch (second) {
+            case 'q': case 'f': break;
+            case 'a': if (button_) return pos + 1; break;
+            case '/': {
+                const char third = pos + 2 < in_.size() ? ToLowerAscii(in_[pos + 2]) : '\0';
+                if (button_ && (third == 'q' || third == 'f')) break;
+                return pos + 1;
+            }
             default: return pos + 1;
         }
         if (StartsWithNoCase(in_, pos, markers::kCartBlockStart)) {

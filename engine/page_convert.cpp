@@ -69,7 +69,11 @@ std::string NameOf(const std::string& path) {
 
 bool FrontPageCaller() { return Caller().code == FRONT_PAGE; }
 
-std::string ForCaller(std::string page) { return FrontPageCaller() ? ExtractPageBody(page) : page; }
+// The page is handed back without a copy unless FrontPage takes only its body.
+std::string ForCaller(std::string page) {
+    if (FrontPageCaller()) return ExtractPageBody(page);
+    return page;
+}
 
 // Skips blanks and line breaks from `pos`.
 size_t SkipSpace(std::string_view text, size_t pos) {

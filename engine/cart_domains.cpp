@@ -60,13 +60,12 @@ constexpr DotTable MakeDotTable() {
 
 constexpr DotTable kDots = MakeDotTable();
 
-}  // namespace
-
+// The first domain with a dot that begins at or after `from` (its start and table entry).
 // A domain's text before its first dot holds no dot, so a domain anchored at a later dot of
 // the text always begins after an earlier dot: the first dot with a match gives the first hit.
-CartDomainScanner::Found CartDomainScanner::NextDotted(size_t from) const {
-    const char* base = text_.data();
-    const size_t size = text_.size();
+size_t FindDotted(std::string_view text, size_t from, size_t& entry) {
+    const char* base = text.data();
+    const size_t size = text.size();
     size_t pos = from;
     while (pos < size) {
         const void* dot = std::memchr(base + pos, '.', size - pos);
@@ -75,25 +74,38 @@ CartDomainScanner::Found CartDomainScanner::NextDotted(size_t from) const {
         pos = at + 1;
         // Most dots of a page (file names, prices) are followed by no domain's next letter.
         if (pos >= size || !kDots.follows[static_cast<unsigned char>(base[pos])]) continue;
-        Found best;
+        size_t best = std::string_view::npos;
         for (size_t i = 0; i < kEntries; ++i) {
             size_t offset = kDots.offset[i];
             if (offset == std::string_view::npos || at < from + offset) continue;
             std::string_view domain = DomainOf(i);
             size_t start = at - offset;
-            if (start >= best.pos || size - start < domain.size()) continue;
+            if (start >= best || size - start < domain.size()) continue;
             if (std::memcmp(base + start, domain.data(), domain.size()) == 0) {
-                best.pos = start;
-                best.entry = i;
+                best = start;
+                entry = i;
             }
         }
-        if (best.pos != std::string_view::npos) return best;
+        if (best != std::string_view::npos) return best;
     }
-    return Found{};
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+CartDomainScanner::Found CartDomainScanner::NextDotted(size_t from) const {
+    Found found;
+    found.pos = FindDotted(text_, from, found.entry);
+    return found;
 }
 
 bool HasCartDomain(std::string_view text) {
-    return CartDomainScanner(text).Next(0).pos != std::string_view::npos;
+    size_t entry = 0;
+    if (FindDotted(text, 0, entry) != std::string_view::npos) return true;
+    for (size_t i = 0; i < kEntries; ++i)
+        if (kDots.offset[i] == std::string_view::npos && text.find(DomainOf(i)) != std::string_view::npos)
+            return true;
+    return false;
 }
 
 CartDomainScanner::Hit CartDomainScanner::Next(size_t from) {

@@ -303,7 +303,9 @@ private:
             anchorRead_ = lastAnchor_;
             size_t close = text_.find('>', lastAnchor_);
             size_t length = close == std::string_view::npos ? text_.size() - lastAnchor_ : close + 1 - lastAnchor_;
-            std::string tag(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));
+            // One buffer serves every anchor: the reader cuts the tag in place.
+            std::string& tag = anchorCopy_;
+            tag.assign(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));
             Image scratch;
             InitImage(scratch);
             GetPayPalHypertextData(tag.data(), tag.data() + tag.size(), scratch);
@@ -334,6 +336,7 @@ private:
     size_t itemName_ = std::string_view::npos - 1;
     size_t anchorRead_ = std::string_view::npos;
     bool anchorHasItem_ = false;
+    std::string anchorCopy_;
     std::string_view text_;
     std::string_view kind_ = "Hypertext";
     std::vector<size_t> forms_;

@@ -202,9 +202,9 @@ private:
         // elements and keeps the picture.
         size_t htmlStart = button.form ? *button.form : button.start;
         size_t ownEnd = button.blockEnd ? *button.blockEnd : end;
-        std::string html(in_.substr(htmlStart, ownEnd - htmlStart));
+        html_.assign(in_.substr(htmlStart, ownEnd - htmlStart));
         std::optional<std::string> code =
-            AddModifyShopping(action, html.c_str(), file_, site_, image, "Hypertext", nullptr);
+            AddModifyShopping(action, html_.c_str(), file_, site_, image, "Hypertext", nullptr);
         if (!code) return;
         if (!button.blockEnd) {
             Replace(button.start, end, *code);
@@ -267,8 +267,8 @@ private:
         }
         if (!special_.empty()) image.pSpecialCommands = special_.c_str();
         const char* action = LinkAction(image.nType);
-        std::string html(link);
-        std::optional<std::string> code = AddModifyShopping(action, html.c_str(), file_, site_, image, "Hypertext", nullptr);
+        html_.assign(link);  // one buffer for every link's terminated copy
+        std::optional<std::string> code = AddModifyShopping(action, html_.c_str(), file_, site_, image, "Hypertext", nullptr);
         if (code) Replace(pos, end, *code);
         return end;
     }
@@ -285,6 +285,7 @@ private:
     size_t copied_ = 0;
     bool converted_ = false;
     std::string special_;
+    std::string html_;  // the terminated copy of the button handed to the writer
 
 public:
     bool Converted() const { return converted_; }

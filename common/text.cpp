@@ -27,6 +27,11 @@ size_t FindNoCase(std::string_view text, std::string_view word, size_t from) {
     const char* data = text.data();
     const size_t last = text.size() - word.size();  // last possible start
     size_t pos = from;
+    if (word.size() == 1 && !(ToLowerAscii(word[0]) >= 'a' && ToLowerAscii(word[0]) <= 'z')) {
+        // One byte without case, such as ">": memchr finds it.
+        const void* hit = std::memchr(data + from, word[0], text.size() - from);
+        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : std::string_view::npos;
+    }
     if (word.size() >= 2) {
         // Sixteen places at a time, keeping those where the first two bytes match; the loads
         // reach at most byte last + 16 < text.size().

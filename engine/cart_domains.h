@@ -31,8 +31,14 @@ std::string_view CartDisplayName(int32_t cart);
 // The hosted e-mail domain gives cart 0 and its own length, so callers step over it.
 int32_t CartDomainAt(std::string_view text, size_t pos, size_t& length);
 
-// Finds the cart domains of a text in order, each domain searched with memchr-driven finds
-// and its next position remembered, so a walk over a long page stays linear.
+// Whether any cart domain (or the hosted e-mail domain) occurs in `text`. A text without one
+// can name no cart, so callers need not read it further.
+bool HasCartDomain(std::string_view text);
+
+// Finds the cart domains of a text in order. The domains with a dot are found together from
+// the dots of the text (one memchr pass, each dot tested against every such domain); a domain
+// without a dot is searched on its own. Each next position is remembered, so a walk over a long
+// page stays linear.
 class CartDomainScanner {
 public:
     struct Hit {
@@ -45,10 +51,20 @@ public:
     Hit Next(size_t from);
 
 private:
+    // Entry 0 is the hosted e-mail domain, then the table's domains in order.
     static constexpr size_t kCount = sizeof(kCartDomains) / sizeof(kCartDomains[0]) + 1;
+    struct Found {
+        size_t pos = std::string_view::npos;
+        size_t entry = 0;
+    };
+    // The first domain with a dot that begins at or after `from`.
+    Found NextDotted(size_t from) const;
+
     std::string_view text_;
-    size_t next_[kCount] = {};
-    bool searched_[kCount] = {};
+    Found dotted_;
+    bool dottedSearched_ = false;
+    size_t plain_[kCount] = {};  // next position of each domain without a dot
+    bool plainSearched_[kCount] = {};
 };
 
 }  // namespace qm

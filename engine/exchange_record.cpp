@@ -267,6 +267,8 @@ public:
 
 private:
     void Tag(size_t pos) {
+        const char second = pos + 1 < text_.size() ? ToLowerAscii(text_[pos + 1]) : '\0';
+        if (second != 'f' && second != 'a') return;  // most tags set nothing
         if (StartsWithNoCase(text_, pos, markers::kForm)) {
             kind_ = "Form";
             forms_.push_back(pos);
@@ -292,7 +294,7 @@ private:
             if (formEnd_ == std::string_view::npos - 1 || (formEnd_ != std::string_view::npos && formEnd_ < start))
                 formEnd_ = FindNoCase(text_, markers::kFormEnd, start);
             if (itemName_ == std::string_view::npos - 1 || (itemName_ != std::string_view::npos && itemName_ < start))
-                itemName_ = FindNoCase(text_, "item_name", start);
+                itemName_ = FindItemName(start);
             if (itemName_ != std::string_view::npos && itemName_ < formEnd_) payPalForm_ = true;
         }
         if (payPalForm_) Take("paypal", PAYPAL_CART);
@@ -301,7 +303,9 @@ private:
             anchorRead_ = lastAnchor_;
             size_t close = text_.find('>', lastAnchor_);
             size_t length = close == std::string_view::npos ? text_.size() - lastAnchor_ : close + 1 - lastAnchor_;
-            std::string tag(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));
+            // One buffer serves every anchor: the reader cuts the tag in place.
+            std::string& tag = anchorCopy_;
+            tag.assign(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));
             Image scratch;
             InitImage(scratch);
             GetPayPalHypertextData(tag.data(), tag.data() + tag.size(), scratch);
@@ -310,11 +314,29 @@ private:
         if (anchorHasItem_) Take("paypal", PAYPAL_CART);
     }
 
+    // The first "item_name" (any case) at or after `from`, found from its "_", a rarer byte of
+    // a page than its first letters.
+    size_t FindItemName(size_t from) const {
+        constexpr std::string_view kItemName = "item_name";
+        constexpr size_t kUnderscore = 4;
+        const char* data = text_.data();
+        size_t pos = from + kUnderscore;
+        while (pos < text_.size()) {
+            const void* hit = std::memchr(data + pos, '_', text_.size() - pos);
+            if (!hit) break;
+            pos = static_cast<size_t>(static_cast<const char*>(hit) - data);
+            if (StartsWithNoCase(text_, pos - kUnderscore, kItemName)) return pos - kUnderscore;
+            ++pos;
+        }
+        return std::string_view::npos;
+    }
+
     static constexpr size_t kAnchorLimit = 2000;  // characters of an opening tag that are read
     size_t formEnd_ = std::string_view::npos - 1;  // npos - 1: not searched yet
     size_t itemName_ = std::string_view::npos - 1;
     size_t anchorRead_ = std::string_view::npos;
     bool anchorHasItem_ = false;
+    std::string anchorCopy_;
     std::string_view text_;
     std::string_view kind_ = "Hypertext";
     std::vector<size_t> forms_;

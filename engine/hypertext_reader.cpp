@@ -340,6 +340,19 @@ int32_t RecognizeCart(std::string_view text, size_t from, bool lastWins, bool wa
     return found;
 }
 
+size_t FindLinkEnd(std::string_view text, size_t from) {
+    const char* data = text.data();
+    size_t pos = from;
+    while (pos + markers::kLinkEnd.size() <= text.size()) {
+        const void* hit = std::memchr(data + pos, '<', text.size() - markers::kLinkEnd.size() + 1 - pos);
+        if (!hit) break;
+        pos = static_cast<size_t>(static_cast<const char*>(hit) - data);
+        if (StartsWithNoCase(text, pos, markers::kLinkEnd)) return pos;
+        ++pos;
+    }
+    return std::string_view::npos;
+}
+
 const char* GetPayPalHypertextData(char* start, char* end, Image& image) {
     return ReadPaymentLink(start, end, image, true, MapPayPal);
 }

@@ -47,4 +47,7 @@ const char* GetNochexHypertextData(char* start, char* end, Image& image);
 // searched and the last hit wins, without messages.
 int32_t RecognizeCart(std::string_view text, size_t from, bool lastWins, bool warn);
 
+// The first "</A>" (any case) at or after `from`, found from the "<" bytes; npos when none.
+size_t FindLinkEnd(std::string_view text, size_t from);
+
 }  // namespace qm

@@ -141,58 +141,71 @@ private:
             case '/': if (third == 'q' || third == 'f') break; return pos + 1;
             default: return pos + 1;
         }
-        if (At(pos, markers::kSelectionStart)) {
-            if (selection_) {
-                Erase(pos, markers::kSelectionStart.size());
-                Correct(1);
+        // Each tag is compared only with the markers that begin with its letters.
+        if (second == 'q') {
+            if (At(pos, markers::kSelectionStart)) {
+                if (selection_) {
+                    Erase(pos, markers::kSelectionStart.size());
+                    Correct(1);
+                    return pos;
+                }
+                selection_ = true;
+                return pos + markers::kSelectionStart.size();
+            }
+            if (At(pos, markers::kCartBlockStart)) {
+                if (EndComesFirst(pos + markers::kCartBlockStart.size())) {
+                    block_ = pos;
+                    formSeen_ = false;
+                    return pos + markers::kCartBlockStart.size();
+                }
+                size_t close = text.find('>', pos);
+                Erase(pos, close == std::string::npos ? markers::kCartBlockStart.size() : close + 1 - pos);
+                Correct(3);
                 return pos;
             }
-            selection_ = true;
-            return pos + markers::kSelectionStart.size();
+            return pos + 1;
         }
-        if (At(pos, markers::kSelectionEnd)) {
-            if (!selection_) {
-                Erase(pos, markers::kSelectionEnd.size());
-                Correct(2);
-                return pos;
+        if (second == '/' && third == 'q') {
+            if (At(pos, markers::kSelectionEnd)) {
+                if (!selection_) {
+                    Erase(pos, markers::kSelectionEnd.size());
+                    Correct(2);
+                    return pos;
+                }
+                selection_ = false;
+                return pos + markers::kSelectionEnd.size();
             }
-            selection_ = false;
-            return pos + markers::kSelectionEnd.size();
+            if (At(pos, markers::kCartBlockEnd)) {
+                if (!block_) {
+                    Erase(pos, markers::kCartBlockEnd.size());
+                    Correct(5);
+                    return pos;
+                }
+                if (!formSeen_) {
+                    Correct(4);
+                    return DropBlockStart();
+                }
+                block_.reset();
+                return pos + markers::kCartBlockEnd.size();
+            }
+            return pos + 1;
         }
-        if (At(pos, markers::kCartBlockStart)) {
-            if (EndComesFirst(pos + markers::kCartBlockStart.size())) {
-                block_ = pos;
-                formSeen_ = false;
-                return pos + markers::kCartBlockStart.size();
+        if (second == 'f' || second == '/') {  // "/" here is followed by "f"
+            if (At(pos, markers::kForm) || At(pos, markers::kFormEnd)) {
+                formSeen_ = true;
+                return pos + (At(pos, markers::kForm) ? markers::kForm.size() : markers::kFormEnd.size());
             }
-            size_t close = text.find('>', pos);
-            Erase(pos, close == std::string::npos ? markers::kCartBlockStart.size() : close + 1 - pos);
-            Correct(3);
-            return pos;
+            return pos + 1;
         }
-        if (At(pos, markers::kCartBlockEnd)) {
-            if (!block_) {
-                Erase(pos, markers::kCartBlockEnd.size());
-                Correct(5);
-                return pos;
-            }
-            if (!formSeen_) {
-                Correct(4);
+        if (second == 'i') {  // only inside a block
+            if (At(pos, markers::kImg)) {
+                if (EndComesFirst(pos)) return pos + markers::kImg.size();
+                Correct(3);
                 return DropBlockStart();
             }
-            block_.reset();
-            return pos + markers::kCartBlockEnd.size();
+            return pos + 1;
         }
-        if (At(pos, markers::kForm) || At(pos, markers::kFormEnd)) {
-            formSeen_ = true;
-            return pos + (At(pos, markers::kForm) ? markers::kForm.size() : markers::kFormEnd.size());
-        }
-        if (block_ && At(pos, markers::kImg)) {
-            if (EndComesFirst(pos)) return pos + markers::kImg.size();
-            Correct(3);
-            return DropBlockStart();
-        }
-        if (At(pos, markers::kCommentStart)) {
+        if (At(pos, markers::kCommentStart)) {  // second == '!'
             size_t end = text.find(markers::kCommentEnd, pos + markers::kCommentStart.size());
             return end == std::string::npos ? text.size() : end + markers::kCommentEnd.size();
         }
@@ -215,6 +228,16 @@ public:
     void Run() {
         size_t pos = 0;
         while ((pos = page_.find('<', pos)) != std::string_view::npos) {
+            // Only tags that begin "</q", "<Q" or "<a" matter; most tags of a page stop here.
+            const char second = pos + 1 < page_.size() ? ToLowerAscii(page_[pos + 1]) : '\0';
+            if (second != '/' && second != 'q' && second != 'a') {
+                ++pos;
+                continue;
+            }
+            if (second == '/' && (pos + 2 >= page_.size() || ToLowerAscii(page_[pos + 2]) != 'q')) {
+                ++pos;
+                continue;
+            }
             if (StartsWithNoCase(page_, pos, markers::kCartBlockEnd)) {
                 answer_ = kConvertOld;
                 pos += markers::kCartBlockEnd.size();
@@ -222,8 +245,7 @@ public:
                 answer_ = kConvertOld;
                 pos += markers::kCartBlockStart.size();
             } else if (IsLinkStart(pos)) {
-                size_t end = FindNoCase(page_.substr(0, std::min(page_.size(), pos + CheckState::kLinkLimit)),
-                                        markers::kLinkEnd, pos);
+                size_t end = FindLinkEnd(page_.substr(0, std::min(page_.size(), pos + CheckState::kLinkLimit)), pos);
                 size_t length = end == std::string_view::npos
                                     ? std::min(page_.size() - pos, CheckState::kLinkLimit)
                                     : end + markers::kLinkEnd.size() - pos;
@@ -245,6 +267,8 @@ private:
 
     // Returns false when the walk ends.
     bool Link(std::string_view link) {
+        // A link without any cart domain reads as no cart: it is not read at all.
+        if (!HasCartDomain(link)) return true;
         WebSite site = EmptyWebSite();
         int selection = 0, images = 0;
         special_.clear();

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/add_modify.h"
+#include "engine/cart_domains.h"
 #include "engine/exchange_record.h"
 #include "engine/form_import.h"
 #include "engine/hypertext_reader.h"
@@ -68,7 +69,11 @@ std::string NameOf(const std::string& path) {
 
 bool FrontPageCaller() { return Caller().code == FRONT_PAGE; }
 
-std::string ForCaller(std::string page) { return FrontPageCaller() ? ExtractPageBody(page) : page; }
+// The page is handed back without a copy unless FrontPage takes only its body.
+std::string ForCaller(std::string page) {
+    if (FrontPageCaller()) return ExtractPageBody(page);
+    return page;
+}
 
 // Skips blanks and line breaks from `pos`.
 size_t SkipSpace(std::string_view text, size_t pos) {
@@ -117,6 +122,19 @@ private:
     };
 
     size_t Step(size_t pos) {
+        // Only tags that begin "<q", "<f", "<a" or (inside a button) "</q" and "</f" matter;
+        // most tags of a page stop here.
+        const char second = pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0';
+        switch (second) {
+            case 'q': case 'f': break;
+            case 'a': if (button_) return pos + 1; break;
+            case '/': {
+                const char third = pos + 2 < in_.size() ? ToLowerAscii(in_[pos + 2]) : '\0';
+                if (button_ && (third == 'q' || third == 'f')) break;
+                return pos + 1;
+            }
+            default: return pos + 1;
+        }
         if (StartsWithNoCase(in_, pos, markers::kCartBlockStart)) {
             if (button_) ConvertPending(pos, true);
             button_ = Pending{pos, std::nullopt, std::nullopt, true};
@@ -184,9 +202,9 @@ private:
         // elements and keeps the picture.
         size_t htmlStart = button.form ? *button.form : button.start;
         size_t ownEnd = button.blockEnd ? *button.blockEnd : end;
-        std::string html(in_.substr(htmlStart, ownEnd - htmlStart));
+        html_.assign(in_.substr(htmlStart, ownEnd - htmlStart));
         std::optional<std::string> code =
-            AddModifyShopping(action, html.c_str(), file_, site_, image, "Hypertext", nullptr);
+            AddModifyShopping(action, html_.c_str(), file_, site_, image, "Hypertext", nullptr);
         if (!code) return;
         if (!button.blockEnd) {
             Replace(button.start, end, *code);
@@ -228,9 +246,11 @@ private:
 
     size_t Link(size_t pos) {
         size_t window = std::min(in_.size(), pos + kLinkLimit);
-        size_t close = FindNoCase(in_.substr(0, window), markers::kLinkEnd, pos);
+        size_t close = FindLinkEnd(in_.substr(0, window), pos);
         size_t end = close == npos ? window : std::min(window, close + markers::kLinkEnd.size());
         std::string_view link = in_.substr(pos, end - pos);
+        // A link without any cart domain reads as no cart: it is not read at all.
+        if (!HasCartDomain(link)) return pos + 2;
         WebSite read = EmptyWebSite();
         int selection = 0, images = 0;
         special_.clear();
@@ -247,8 +267,8 @@ private:
         }
         if (!special_.empty()) image.pSpecialCommands = special_.c_str();
         const char* action = LinkAction(image.nType);
-        std::string html(link);
-        std::optional<std::string> code = AddModifyShopping(action, html.c_str(), file_, site_, image, "Hypertext", nullptr);
+        html_.assign(link);  // one buffer for every link's terminated copy
+        std::optional<std::string> code = AddModifyShopping(action, html_.c_str(), file_, site_, image, "Hypertext", nullptr);
         if (code) Replace(pos, end, *code);
         return end;
     }
@@ -265,6 +285,7 @@ private:
     size_t copied_ = 0;
     bool converted_ = false;
     std::string special_;
+    std::string html_;  // the terminated copy of the button handed to the writer
 
 public:
     bool Converted() const { return converted_; }

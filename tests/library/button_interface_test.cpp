@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quillmart/utility.h"
+#include "support/library_handle.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 
@@ -14,30 +15,10 @@ namespace {
 
 using Text = const char*;
 
-// The library as a host binds it.
-class Library {
-public:
-    Library() : handle_(dlopen(QM_STAGE_LIB, RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library() { if (handle_) dlclose(handle_); }
-    bool Loaded() const { return handle_ != nullptr; }
-    template <typename F>
-    F* Get(const char* name) const { return reinterpret_cast<F*>(dlsym(handle_, name)); }
-
-    // A BSTR result as text; the string is freed.
-    std::string Take(BSTR text) const {
-        EXPECT_NE(text, nullptr);
-        if (!text) return {};
-        std::string result(text, Get<uint32_t(BSTR)>("SysStringByteLen")(text));
-        Get<void(BSTR)>("SysFreeString")(text);
-        return result;
-    }
-    std::string Identify(Text name, Text folder) const {
-        return Take(Get<BSTR(Text, Text, Text, Text, Text)>("BstrCallingProgram")(name, folder, "4.0", "", nullptr));
-    }
-
-private:
-    void* handle_;
-};
+// Identifies the caller as a plug-in host does first.
+std::string Identify(const LibraryHandle& lib, Text name, Text folder) {
+    return lib.Take(lib.Get<BSTR(Text, Text, Text, Text, Text)>("BstrCallingProgram")(name, folder, "4.0", "", nullptr));
+}
 
 using AddModifyFn = BSTR(Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text,
                          Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text, Text,
@@ -58,7 +39,7 @@ protected:
             nullptr, "StayPut", "Fixed", "True", "2"));
     }
 
-    Library lib;
+    LibraryHandle lib;
     ScriptedMessageBoxes boxes{lib.Get<void(QmMessageBoxHook, void*)>("QmSetMessageBoxHook")};
     TempDir dir;
 };
@@ -68,7 +49,7 @@ const char* kPage =
     "<P><QM-SELECTED><IMG SRC=\"ball.gif\"></QM-SELECTED> Red ball</P>\r\n\r\n</body>\r\n</html>\r\n";
 
 TEST_F(ButtonInterface, FrontPageResultsLoseTheHeader) {
-    EXPECT_EQ(lib.Identify("FrontPage 2000", dir.Path().c_str()), "Success");
+    EXPECT_EQ(Identify(lib, "FrontPage 2000", dir.Path().c_str()), "Success");
     std::string page = AddToOrder(kPage, "C:\\web\\toys.html");
     EXPECT_EQ(page.substr(0, 36), "<P><QuillmartShopCart,RB-1,Red ball>");
     EXPECT_EQ(page.find("<head>"), std::string::npos);
@@ -93,7 +74,7 @@ TEST_F(ButtonInterface, InternetExplorerResultsGoToThePageFileWithBackups) {
     const std::string original = std::string("<html><head></head><body>\r\n") +
                                  "<P><IMG SRC=\"ball.gif\"> Red ball</P>\r\n</body></html>\r\n";
     const std::string file = dir.Write("toys.html", original);
-    EXPECT_EQ(lib.Identify("InternetExplorer", dir.Path().c_str()), "Success");
+    EXPECT_EQ(Identify(lib, "InternetExplorer", dir.Path().c_str()), "Success");
     const std::string body = "\r\n<P><QM-SELECTED><IMG SRC=\"ball.gif\"></QM-SELECTED> Red ball</P>\r\n";
     EXPECT_EQ(AddToOrder(body.c_str(), file.c_str()), "Success");
     std::string first = ReadWhole(file);
@@ -111,7 +92,7 @@ TEST_F(ButtonInterface, InternetExplorerResultsGoToThePageFileWithBackups) {
 }
 
 TEST_F(ButtonInterface, RecordsAndAbsentArguments) {
-    lib.Identify("QuillmartEditor", dir.Path().c_str());
+    Identify(lib, "QuillmartEditor", dir.Path().c_str());
     auto addShopping = lib.Get<const char*(Text, Text, Text, WebSite*, Image*)>("AddShopping");
     WebSite site{"http://q/", "d", "M", "", 0, ""};
     const char* page = "<P><QM-SELECTED><IMG SRC=\"a.gif\"></QM-SELECTED> A</P>";

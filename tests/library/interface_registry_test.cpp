@@ -13,6 +13,7 @@
 
 #include "platform/registry_store.h"
 #include "quillmart/utility.h"
+#include "support/library_handle.h"
 #include "support/message_boxes.h"
 #include "support/temp_registry.h"
 
@@ -55,39 +56,6 @@ std::vector<std::string> BuiltExports() {
     return names;
 }
 
-class Library {
-public:
-    Library() { handle_ = dlopen(QM_STAGE_LIB, RTLD_NOW | RTLD_LOCAL); }
-    ~Library() {
-        if (handle_) dlclose(handle_);
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-    void* Symbol(const std::string& name) const { return dlsym(handle_, name.c_str()); }
-    // The export `name` with the type its declaration in the public header gives it.
-    // (decltype names the type without referring to the library's own symbol.)
-    template <typename Fn>
-    Fn Get(const char* name) const {
-        return reinterpret_cast<Fn>(Symbol(name));
-    }
-
-private:
-    void* handle_ = nullptr;
-};
-
-// Turns a BSTR result into text and frees it, checking its length prefix and terminator.
-std::string Take(const Library& lib, BSTR text) {
-    auto byteLen = lib.Get<decltype(&SysStringByteLen)>("SysStringByteLen");
-    auto release = lib.Get<decltype(&SysFreeString)>("SysFreeString");
-    EXPECT_NE(text, nullptr);
-    if (!text) return {};
-    uint32_t length = byteLen(text);
-    EXPECT_EQ(text[length], '\0');
-    EXPECT_EQ(text[length + 1], '\0');
-    std::string result(text, length);
-    release(text);
-    return result;
-}
-
 class LibraryInterface : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +67,7 @@ protected:
 
     test::TempRegistry registry;
     test::TempDir work;
-    Library lib;
+    test::LibraryHandle lib;
     char previous[4096] = {};
 };
 
@@ -153,20 +121,20 @@ TEST_F(LibraryInterface, CallerIdentificationConventions) {
 
     test::TempDir first, second;
     first.Write("trace.log", "from an earlier session\r\n");
-    EXPECT_EQ(Take(lib, traceMode()), "Success");
-    EXPECT_EQ(Take(lib, validate("HKEY_LOCAL_MACHINE", settings.c_str(), "")), "Success");
+    EXPECT_EQ(lib.Take(traceMode()), "Success");
+    EXPECT_EQ(lib.Take(validate("HKEY_LOCAL_MACHINE", settings.c_str(), "")), "Success");
 
     const std::string windows98 = "Windows 98";
     const std::string windows63(63, 'w'), windows64(64, 'v');
-    EXPECT_EQ(Take(lib, identify("FrontPage 2000", first.Path().c_str(), "4.0",
+    EXPECT_EQ(lib.Take(identify("FrontPage 2000", first.Path().c_str(), "4.0",
                                  windows98.c_str(), "ignored")), "Success");
-    EXPECT_EQ(Take(lib, identify("frontpage 2000", second.Path().c_str(), nullptr,
+    EXPECT_EQ(lib.Take(identify("frontpage 2000", second.Path().c_str(), nullptr,
                                  windows64.c_str(), nullptr)), "Success");
-    EXPECT_EQ(Take(lib, identify("InternetExplorer", nullptr, "", windows63.c_str(), nullptr)),
+    EXPECT_EQ(lib.Take(identify("InternetExplorer", nullptr, "", windows63.c_str(), nullptr)),
               "Success");
-    EXPECT_EQ(Take(lib, identify("QuillmartEditor", nullptr, nullptr, nullptr, nullptr)),
+    EXPECT_EQ(lib.Take(identify("QuillmartEditor", nullptr, nullptr, nullptr, nullptr)),
               "Success");
-    EXPECT_EQ(Take(lib, identify("Other", nullptr, nullptr, nullptr, nullptr)), "Success");
+    EXPECT_EQ(lib.Take(identify("Other", nullptr, nullptr, nullptr, nullptr)), "Success");
 
     // The trace moved next to the first caller only, and started afresh there with the
     // snapshot taken so far.
@@ -204,7 +172,7 @@ TEST_F(LibraryInterface, ValidateRegistryFillsTheDefaultCartAndRefusesUnknownRoo
         ASSERT_EQ(platform::CreateKey(platform::RootKey::LocalMachine, settings + "\\" + merchant),
                   platform::RegResult::Success);
 
-    EXPECT_EQ(Take(lib, validate("HKEY_LOCAL_MACHINE", settings.c_str(), nullptr)), "Success");
+    EXPECT_EQ(lib.Take(validate("HKEY_LOCAL_MACHINE", settings.c_str(), nullptr)), "Success");
     auto stored = [&](const char* name) {
         platform::RegValue value;
         platform::RegResult result =
@@ -215,13 +183,13 @@ TEST_F(LibraryInterface, ValidateRegistryFillsTheDefaultCartAndRefusesUnknownRoo
     EXPECT_EQ(stored("DefaultSCID"), "Shop9");
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    EXPECT_EQ(Take(lib, validate("HKLM", settings.c_str(), "")), "Invalid registry key HKLM");
-    EXPECT_EQ(Take(lib, validate(nullptr, nullptr, nullptr)), "Invalid registry key ");
+    EXPECT_EQ(lib.Take(validate("HKLM", settings.c_str(), "")), "Invalid registry key HKLM");
+    EXPECT_EQ(lib.Take(validate(nullptr, nullptr, nullptr)), "Invalid registry key ");
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Invalid registry key HKLM");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmart Utility DLL");
     // A missing key is no failure.
-    EXPECT_EQ(Take(lib, validate("HKEY_CURRENT_USER", "Software\\Nothing", "")), "Success");
+    EXPECT_EQ(lib.Take(validate("HKEY_CURRENT_USER", "Software\\Nothing", "")), "Success");
 }
 
 }  // namespace

@@ -55,12 +55,6 @@ void AppendItemLines(std::string& out, const Image& image, bool checkPrice) {
     }
 }
 
-std::string ItemLines(const Image& image, bool checkPrice) {
-    std::string out;
-    AppendItemLines(out, image, checkPrice);
-    return out;
-}
-
 std::string OnMouseUpLine(const Image& image) {
     return std::string(kIndent) + "onMouseUp=\"javascript:openWindowSubmit(this.form,'" +
            std::to_string(image.nPopupWidth) + "','" + std::to_string(image.nPopupHeight) + "');\">\r\n";
@@ -172,7 +166,7 @@ std::string OutputFormButtonCode(const char* action, Image& image, std::string_v
         return std::string(html);
     }
     if (type == IMAGE_ADD_ITEM) {
-        out += ItemLines(image, true);
+        AppendItemLines(out, image, true);
         if (Is(image.pQuantityMethod, kQuantityEdit)) out += HiddenLine("itemQtyMethod", "Edit");
         out += attributes;
         if (image.bNoRepeat) out += HiddenLine("itemExtend1", "NoRepeat");

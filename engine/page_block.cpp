@@ -81,12 +81,6 @@ void AppendClosingText(std::string& out, std::string_view indent) {
     out += indent;
 }
 
-std::string ClosingText(std::string_view indent) {
-    std::string out;
-    AppendClosingText(out, indent);
-    return out;
-}
-
 bool OutputOneImage(std::string& out, NameValueList& vars, const Image& image,
                     const WebSite& site, std::string_view indent, bool& siteDirectoryReported) {
     if (image.nType != IMAGE_ADD_ITEM && image.nType != IMAGE_REVIEW_ORDER) {

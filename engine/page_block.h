@@ -17,8 +17,7 @@ namespace qm {
 bool OutputOneImage(std::string& out, NameValueList& pageVariables, const Image& image,
                     const WebSite& site, std::string_view indent, bool& siteDirectoryReported);
 
-// "\r\n<QuillmartInput>\r\n</FORM>\r\n</QuillmartInput>\r\n" with the indent at each line start.
-std::string ClosingText(std::string_view indent);
+// Appends "\r\n<QuillmartInput>\r\n</FORM>\r\n</QuillmartInput>\r\n" with the indent at each line start.
 void AppendClosingText(std::string& out, std::string_view indent);
 
 }  // namespace qm

@@ -241,7 +241,9 @@ TEST_F(FormButton, PageBlockForAnAddButtonAndACheckout) {
                        I + "<INPUT TYPE=HIDDEN NAME=\"Action\"              VALUE=\"ReviewOrder\">\r\n"),
               std::string::npos);
     EXPECT_EQ(out.find("itemID"), std::string::npos);
-    EXPECT_EQ(ClosingText("  "), "\r\n  <QuillmartInput>\r\n  </FORM>\r\n  </QuillmartInput>\r\n  ");
+    std::string closing;
+    AppendClosingText(closing, "  ");
+    EXPECT_EQ(closing, "\r\n  <QuillmartInput>\r\n  </FORM>\r\n  </QuillmartInput>\r\n  ");
 }
 
 TEST_F(FormButton, PageBlockWithoutIdOrSiteDirectoryKeepsThePicture) {

@@ -10,7 +10,12 @@ qm_add_interface_test(reading_interface_tests
   ${CMAKE_CURRENT_LIST_DIR}/reading_interface_test.cpp
 )
 # The reading and checking commands as a script runs them.
-add_test(NAME cli_read_example COMMAND quillmart read ${CMAKE_SOURCE_DIR}/tests/data/shop-selected.html)
+# The example page with its first picture selected, as a host hands it over.
+file(READ ${CMAKE_SOURCE_DIR}/examples/shop.html QM_SHOP_PAGE)
+string(REPLACE "<IMG SRC=\"images/notebook.gif\" WIDTH=80 HEIGHT=60>"
+  "<QM-SELECTED><IMG SRC=\"images/notebook.gif\" WIDTH=80 HEIGHT=60></QM-SELECTED>" QM_SHOP_PAGE "${QM_SHOP_PAGE}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/shop-selected.html "${QM_SHOP_PAGE}")
+add_test(NAME cli_read_example COMMAND quillmart read ${CMAKE_CURRENT_BINARY_DIR}/shop-selected.html)
 set_tests_properties(cli_read_example PROPERTIES PASS_REGULAR_EXPRESSION "^\"http://www.quillmart.com/\",\"hilltop\",\"HT2041\",\"\",\"\",\"1\",.*\"images/notebook.gif\"")
 add_test(NAME cli_check_convert_question
   COMMAND quillmart check --settings "HT2041|http://www.quillmart.com/|hilltop" ${CMAKE_SOURCE_DIR}/examples/shop.html)

@@ -53,9 +53,4 @@ size_t FindNoCase(std::string_view text, std::string_view word, size_t from) {
     return std::string_view::npos;
 }
 
-size_t FindExact(std::string_view text, std::string_view word, size_t from) {
-    if (from > text.size()) return std::string_view::npos;
-    return text.find(word, from);
-}
-
 }  // namespace qm

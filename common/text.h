@@ -65,7 +65,4 @@ constexpr bool StartsWithNoCase(std::string_view text, size_t pos, std::string_v
 // First position at or after `from` where `word` begins, ignoring case; npos when none.
 size_t FindNoCase(std::string_view text, std::string_view word, size_t from = 0);
 
-// First position at or after `from` where `word` begins, exact; npos when none.
-size_t FindExact(std::string_view text, std::string_view word, size_t from = 0);
-
 }  // namespace qm

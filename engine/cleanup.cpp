@@ -41,7 +41,7 @@ public:
         if (searched_ && from >= searchedFrom_ && (found_ == npos || found_ >= from)) return found_;
         searched_ = true;
         searchedFrom_ = from;
-        found_ = ignoreCase_ ? FindNoCase(text, word_, from) : FindExact(text, word_, from);
+        found_ = ignoreCase_ ? FindNoCase(text, word_, from) : text.find(word_, from);
         return found_;
     }
 

@@ -27,12 +27,6 @@ void PageRewriter::SkipTo(size_t inputPos) {
     inPos_ = inputPos;
 }
 
-void PageRewriter::Insert(std::string_view text) {
-    if (text.empty()) return;
-    StartCopying();
-    out_.append(text);
-}
-
 void PageRewriter::EraseOutput(size_t from, size_t length) {
     StartCopying();
     if (from >= out_.size()) return;

@@ -16,8 +16,6 @@ public:
     void CopyTo(size_t inputPos);
     // Drops the input from the current position up to `inputPos`.
     void SkipTo(size_t inputPos);
-    // Appends text that is not in the input.
-    void Insert(std::string_view text);
     // Deletes emitted output [from, from + length).
     void EraseOutput(size_t from, size_t length);
     // Moves the last `length` bytes of the output to `to`, shifting [to, end - length) right.

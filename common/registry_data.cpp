@@ -75,8 +75,8 @@ const char* Read(platform::RootKey root, const char* keyPath, const char* valueN
 
 }  // namespace
 
-RegistryDataState& RegistryData() { return g_registryData; }
-void ResetRegistryData() { g_registryData = RegistryDataState{}; }
+RegistryDataState& RegistryReadBuffers() { return g_registryData; }
+void ResetRegistryReadBuffers() { g_registryData = RegistryDataState{}; }
 
 int WriteRegOneData(const char* keyPath, const char* valueName, const char* text) {
     WriteOutcome outcome = Write(platform::RootKey::LocalMachine, keyPath, valueName, text);

@@ -16,8 +16,8 @@ struct RegistryDataState {
     std::array<char, kBufferSize> programBuffer{};
 };
 
-RegistryDataState& RegistryData();
-void ResetRegistryData();
+RegistryDataState& RegistryReadBuffers();
+void ResetRegistryReadBuffers();
 
 // Library form (HKEY_LOCAL_MACHINE). With `text` null the value is deleted; otherwise the text
 // is stored without its trailing blanks. Returns 1 when the key could be opened or created.

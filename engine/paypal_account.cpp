@@ -1,6 +1,4 @@
-// The stored default PayPal account for a conversion whose settings name none. (Kept apart from
-// the record code: the settings store's RegistryData() accessor shares its name with the parsed
-// settings record.)
+// The stored default PayPal account for a conversion whose settings name none.
 #include "engine/paypal_account.h"
 
 #include <optional>

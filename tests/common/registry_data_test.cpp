@@ -19,7 +19,7 @@ protected:
     test::TempRegistry registry;
     test::ScriptedMessageBoxes boxes;
 
-    void SetUp() override { ResetRegistryData(); }
+    void SetUp() override { ResetRegistryReadBuffers(); }
     void TearDown() override { ResetLibraryTrace(); }
 
     std::string TraceToFile() {

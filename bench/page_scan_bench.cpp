@@ -63,6 +63,38 @@ void BM_CleanupScan(benchmark::State& state, const Page* page) {
                             static_cast<int64_t>(page->text.size()));
 }
 
+// The two halves of the timed work on their own, to show where the time goes. The scan alone
+// reads the page as the clean-up left it (the generated pages need no change).
+void BM_Cleanup(benchmark::State& state, const Page* page) {
+    std::string work;
+    work.reserve(page->text.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.assign(page->text);
+        state.ResumeTiming();
+        bool imageInsideLink = false;
+        qm::CleanUpHtmlCode(work, {}, imageInsideLink);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page->text.size()));
+}
+
+void BM_Scan(benchmark::State& state, const Page* page) {
+    std::string work = page->text;
+    bool imageInsideLink = false;
+    qm::CleanUpHtmlCode(work, {}, imageInsideLink);
+    for (auto _ : state) {
+        qm::NameValueList variables;
+        WebSite site{};
+        int nSelected = 0, nImages = 0;
+        benchmark::DoNotOptimize(qm::GetShoppingImages(variables, work, site, nSelected, nImages));
+        qm::ResetPatterns();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page->text.size()));
+}
+
 // The per-iteration copy alone, to show what the clean-up benchmark keeps out of its clock.
 void BM_Copy(benchmark::State& state, const Page* page) {
     std::string work;
@@ -150,6 +182,10 @@ int main(int argc, char** argv) {
     for (const auto& page : pages) {
         const Page* p = page.get();
         benchmark::RegisterBenchmark(("CleanupScan/" + p->name).c_str(), BM_CleanupScan, p)
+            ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("Cleanup/" + p->name).c_str(), BM_Cleanup, p)
+            ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("Scan/" + p->name).c_str(), BM_Scan, p)
             ->Unit(benchmark::kMicrosecond)->UseRealTime();
         benchmark::RegisterBenchmark(("Memchr/" + p->name).c_str(), BM_Memchr, p)
             ->Unit(benchmark::kMicrosecond)->UseRealTime();

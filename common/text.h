@@ -41,19 +41,24 @@ inline bool EqualsNoCaseChunks(const char* a, const char* b, size_t n) {
     return n % 8 == 0 || SameNoCase(Load(a + n - 8, 8), Load(b + n - 8, 8));
 }
 
-}  // namespace text_detail
-
-// Whether `text` equals `word`, ignoring ASCII case.
-constexpr bool EqualsNoCase(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
+// Whether two texts of the same size are equal, ignoring ASCII case.
+constexpr bool EqualsNoCaseSameSize(std::string_view text, std::string_view word) {
     if (!std::is_constant_evaluated() && word.size() >= 4)
-        return text_detail::EqualsNoCaseChunks(text.data(), word.data(), word.size());
+        return EqualsNoCaseChunks(text.data(), word.data(), word.size());
     for (size_t i = 0; i < word.size(); ++i) {
         // Most bytes match exactly ('<', '/', same-case letters): only the others are folded.
         char a = text[i], b = word[i];
         if (a != b && ToLowerAscii(a) != ToLowerAscii(b)) return false;
     }
     return true;
+}
+
+}  // namespace text_detail
+
+// Whether `text` equals `word`, ignoring ASCII case. The size test is always inlined: in a
+// chain of comparisons against several words most fail on it.
+[[gnu::always_inline]] constexpr bool EqualsNoCase(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && text_detail::EqualsNoCaseSameSize(text, word);
 }
 
 // Whether `text` begins at `pos` with `word`, ignoring ASCII case.

@@ -6,9 +6,9 @@
 // cached input positions, which never go stale because the input is not changed.
 #include "engine/cleanup.h"
 
-#include <cstring>
 #include <optional>
 
+#include "common/tag_finder.h"
 #include "common/caller.h"
 #include "common/text.h"
 #include "common/trace.h"
@@ -115,6 +115,7 @@ private:
     size_t pictureTagEnd_ = 0;     // "file://" is cut inside [.., pictureTagEnd_)
     std::optional<std::string> rebuilt_;
 
+    TagFinder tagStarts_{in_, markers::kCleanupTagStarts};
     NextFinder imageWordAt_{kImageWord, true};
     NextFinder formEnd_{markers::kFormEnd, true};
     NextFinder webbot_{kWebbot, false};
@@ -123,9 +124,8 @@ private:
 
 std::optional<std::string> Cleaner::Run() {
     while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        size_t next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data())
-                          : in_.size();
+        size_t next = tagStarts_.Next(pos_);
+        bool hit = next < in_.size();
         Tag tag = hit ? Classify(next) : Tag::kOther;
         if (hit && tag == Tag::kOther && !TextPending(next)) {
             // An ordinary tag with nothing to do before it is stepped over; the output catches

@@ -1,6 +1,7 @@
 // Markers and tag words the engine looks for in pages (all compared without regard to case).
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace qm::markers {
@@ -24,5 +25,9 @@ inline constexpr std::string_view kCommentStart = "<!--";
 inline constexpr std::string_view kCommentEnd = "-->";
 inline constexpr std::string_view kBody = "<BODY";
 inline constexpr std::string_view kBodyEnd = "</BODY>";
+
+// The first one or two bytes after the '<' of the tags each page pass acts on, for TagFinder.
+inline constexpr std::array<std::string_view, 8> kCleanupTagStarts = {"Q", "/Q", "FO", "/F", "A ", "/A", "IM", "!-"};
+inline constexpr std::array<std::string_view, 7> kScanTagStarts = {"Q", "/Q", "FO", "/F", "IN", "IM", "!!"};
 
 }  // namespace qm::markers

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "common/tag_finder.h"
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/markers.h"
@@ -68,7 +69,6 @@ private:
     size_t pos_ = 0;
 
     bool selectionOpen_ = false;
-    bool inLink_ = false;
     bool inCartBlock_ = false;
     bool inForm_ = false;
     bool recordOpen_ = false;      // a cart block's record is being read
@@ -79,12 +79,9 @@ private:
 };
 
 void Scanner::Run() {
-    while (pos_ < in_.size()) {
-        const void* hit = std::memchr(in_.data() + pos_, '<', in_.size() - pos_);
-        if (!hit) break;
-        pos_ = static_cast<size_t>(static_cast<const char*>(hit) - in_.data());
+    TagFinder tagStarts(in_, markers::kScanTagStarts);
+    while ((pos_ = tagStarts.Next(pos_)) < in_.size())
         if (!HandleTag()) break;
-    }
 }
 
 size_t Scanner::TagEnd(size_t from) const {
@@ -101,12 +98,7 @@ bool Scanner::HandleTag() {
             if (At(kCartBlockStart)) return CartBlockStart();
             break;
         case '/': {
-            // Only "</Q…", "</A>" and "</FORM>" end something here: other end tags cost no
-            // comparison.
-            char third = pos_ + 2 < in_.size() ? ToLowerAscii(in_[pos_ + 2]) : '\0';
-            if (third != 'q' && third != 'a' && third != 'f') break;
             if (At(kSelectionEnd)) { selectionOpen_ = false; pos_ += kSelectionEnd.size(); return true; }
-            if (At(kLinkEnd)) { inLink_ = false; pos_ += kLinkEnd.size(); return true; }
             if (At(kCartBlockEnd) || At(kFormEnd)) {
                 bool formEnd = At(kFormEnd);
                 if (formEnd) inForm_ = false; else inCartBlock_ = false;
@@ -117,9 +109,6 @@ bool Scanner::HandleTag() {
             }
             break;
         }
-        case 'a':
-            if (At(kLink)) { inLink_ = true; pos_ += kLink.size(); return true; }
-            break;
         case 'f':
             if (At(kForm)) { FormStart(); return true; }
             break;

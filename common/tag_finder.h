@@ -19,44 +19,50 @@ public:
     // Bytes are compared with the case bit 0x20 set, so letters match in either case and a
     // control byte can pass for a punctuation mark ("\r" for "-"): the pass still compares
     // the whole tag word, as it would without the finder.
-    // `vector` false keeps to the byte-by-byte classification that processors without AVX2
-    // use (tests compare the two).
-    TagFinder(std::string_view text, std::span<const std::string_view> words, bool vector = true);
+    //
+    // `method`: how the bytes are classified, with the widest vector instructions the
+    // processor has, or a given way (tests compare them); one the processor lacks falls back
+    // to byte by byte.
+    enum class Method { kBest, kAvx512, kAvx2, kBytes };
+    TagFinder(std::string_view text, std::span<const std::string_view> words, Method method = Method::kBest);
 
     // The first wanted '<' at or after `from`; the text's size when none.
     size_t Next(size_t from) {
         const size_t size = text_.size();
         while (from < size) {
-            const size_t block = from & ~size_t{63};
-            if (block != block_) {
-                block_ = block;
-                mask_ = BlockMask(block);
-            }
-            const uint64_t ahead = mask_ & (~uint64_t{0} << (from & 63));
-            if (ahead) return block + static_cast<size_t>(__builtin_ctzll(ahead));
-            from = block + 64;
+            // Unsigned: a `from` before the window is far outside it too.
+            if (from - window_ >= kWindowBlocks * 64) Fill(from & ~size_t{63});
+            const size_t index = (from - window_) >> 6;
+            const uint64_t ahead = masks_[index] & (~uint64_t{0} << (from & 63));
+            if (ahead) return window_ + 64 * index + static_cast<size_t>(__builtin_ctzll(ahead));
+            from = window_ + 64 * (index + 1);
         }
         return size;
     }
 
     // Bit tables: for the byte after '<' and the byte after that (both with the case bit 0x20
     // set), the words each can belong to, looked up by low and by high half-byte. A '<' is
-    // wanted when some word is in all four lookups.
+    // wanted when some word is in all four lookups. Each 16-byte table is repeated four times,
+    // as the vector lookups want it in every 16-byte lane.
     struct Tables {
-        uint8_t firstLow[16], firstHigh[16], secondLow[16], secondHigh[16];
+        alignas(64) uint8_t firstLow[64], firstHigh[64], secondLow[64], secondHigh[64];
     };
 
-private:
+    // Classifies `blocks` blocks of 64 bytes from `at` into `masks` (bit i: a wanted tag
+    // starts at byte i of the block), reading 64 * blocks + kLookAhead bytes.
+    using Classifier = void (*)(const Tables& tables, const char* at, size_t blocks, uint64_t* masks);
     static constexpr size_t kLookAhead = 2;  // the bytes read past a '<'
 
-    uint64_t BlockMask(size_t block) const;  // bit i: a wanted tag starts at block + i
-    uint64_t Mask64(const char* at) const;   // reads 64 + kLookAhead bytes
+private:
+    static constexpr size_t kWindowBlocks = 4;  // blocks classified per call
+
+    void Fill(size_t block);  // classifies the window that starts at `block`
 
     std::string_view text_;
     Tables tables_{};
-    bool avx2_ = false;
-    size_t block_ = ~size_t{0};
-    uint64_t mask_ = 0;
+    Classifier classify_;
+    size_t window_ = ~size_t{0} - kWindowBlocks * 64;  // no window yet
+    uint64_t masks_[kWindowBlocks] = {};
 };
 
 }  // namespace qm

@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qm {
 
 constexpr char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
@@ -65,6 +69,24 @@ constexpr bool EqualsNoCaseSameSize(std::string_view text, std::string_view word
 constexpr bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word) {
     return pos <= text.size() && text.size() - pos >= word.size() &&
            EqualsNoCase(text.substr(pos, word.size()), word);
+}
+
+// First position at or after `from` that holds `byte`; the text's size when none. Made for
+// the short distances inside a tag (a quoted value): the first 16 bytes are compared at once
+// before memchr is called.
+inline size_t FindByte(std::string_view text, char byte, size_t from) {
+    const size_t size = text.size();
+    if (from >= size) return size;
+#if defined(__SSE2__)
+    if (size - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte)));
+        if (hits) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+        from += 16;
+    }
+#endif
+    const void* hit = std::memchr(text.data() + from, byte, size - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : size;
 }
 
 // First position at or after `from` where `word` begins, ignoring case; npos when none.

@@ -12,8 +12,11 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kWords = {"Q", "/Q", "IM", "A ", "!-"};
 
-std::vector<size_t> FindAll(std::string_view text, bool vector) {
-    TagFinder finder(text, kWords, vector);
+using Method = TagFinder::Method;
+constexpr Method kMethods[] = {Method::kAvx512, Method::kAvx2, Method::kBytes};
+
+std::vector<size_t> FindAll(std::string_view text, Method method) {
+    TagFinder finder(text, kWords, method);
     std::vector<size_t> found;
     for (size_t at = finder.Next(0); at < text.size(); at = finder.Next(at + 1)) found.push_back(at);
     return found;
@@ -38,8 +41,7 @@ std::vector<size_t> Expected(std::string_view text) {
 TEST(TagFinder, FindsOnlyTheWantedTagsInEitherCase) {
     const std::string text = "<TD><q><Img src=x><IN><a href><A\thref></q><!-- x --><!X><";
     const std::vector<size_t> wanted = {4, 7, 22, 38, 42};  // <q <Img <a␠ </q <!--
-    EXPECT_EQ(FindAll(text, true), wanted);
-    EXPECT_EQ(FindAll(text, false), wanted);
+    for (Method method : kMethods) EXPECT_EQ(FindAll(text, method), wanted);
 }
 
 // Tags at every place around the 64-byte blocks and the end of the text, where the bytes
@@ -51,8 +53,7 @@ TEST(TagFinder, AgreesWithAPlainComparisonAtBlockEdgesAndTheEnd) {
                 std::string text(size, 'x');
                 text.replace(at, std::min(tag.size(), size - at), tag.substr(0, size - at));
                 SCOPED_TRACE(testing::Message() << "size " << size << " at " << at << " " << tag);
-                EXPECT_EQ(FindAll(text, true), Expected(text));
-                EXPECT_EQ(FindAll(text, false), Expected(text));
+                for (Method method : kMethods) EXPECT_EQ(FindAll(text, method), Expected(text));
             }
         }
     }
@@ -64,8 +65,7 @@ TEST(TagFinder, AgreesWithAPlainComparisonOnRandomMarkup) {
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 500, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
-        EXPECT_EQ(FindAll(text, true), Expected(text)) << text;
-        EXPECT_EQ(FindAll(text, false), Expected(text)) << text;
+        for (Method method : kMethods) EXPECT_EQ(FindAll(text, method), Expected(text)) << text;
     }
 }
 

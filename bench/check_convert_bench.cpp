@@ -21,6 +21,7 @@
 #include "common/caller.h"
 #include "engine/button_state.h"
 #include "engine/page_check.h"
+#include "engine/exchange_record.h"
 #include "engine/page_convert.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
@@ -112,6 +113,8 @@ std::string RunCheck(const std::string& page) {
 
 std::string RunConvert(const std::string& page) {
     qm::ResetButtons();
+    // The page variables point into the pattern pool: they go first, then the pool.
+    qm::ResetExchanges();
     qm::ResetPatterns();
     return qm::ConvertToHypertext(page, kPageFile, kSettings);
 }

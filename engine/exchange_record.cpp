@@ -2,9 +2,11 @@
 // the last checked page and the button-type answer.
 #include "engine/exchange_record.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
+#include "common/tag_finder.h"
 #include "common/text.h"
 #include "engine/attribute_forms.h"
 #include "engine/button_state.h"
@@ -236,6 +238,9 @@ std::string DefaultSpecialCommandsText() {
 
 namespace {
 
+// The tags that set what the button-type walk reads: forms and anchors.
+constexpr std::array<std::string_view, 2> kTypeTags = {"FO", "A"};
+
 // The button-type walk over one block.
 class ButtonTypeWalk {
 public:
@@ -243,13 +248,14 @@ public:
 
     void Run() {
         CartDomainScanner domains(text_);
+        TagFinder tags(text_, kTypeTags);
         size_t pos = 0;
         while (pos < text_.size()) {
             CartDomainScanner::Hit hit = domains.Next(pos);
             // The tags before the next domain set the input kind and the places of forms and
             // anchors.
             size_t limit = std::min(hit.pos, text_.size());
-            for (size_t lt = text_.find('<', pos); lt < limit; lt = text_.find('<', lt + 1)) Tag(lt);
+            for (size_t lt = tags.Next(pos); lt < limit; lt = tags.Next(lt + 1)) Tag(lt);
             if (hit.pos == std::string_view::npos) return;
             if (hit.cart == JAC_CART || hit.cart == CCNOW_CART) {
                 Take(hit.cart == JAC_CART ? "justaddcommerce" : "ccnow", hit.cart);

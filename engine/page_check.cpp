@@ -1,8 +1,10 @@
 // Page checks against the default settings, the remembered check, and the marker repair.
 #include "engine/page_check.h"
 
+#include <array>
 #include <cstring>
 
+#include "common/tag_finder.h"
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/cart_domains.h"
@@ -219,6 +221,9 @@ private:
     std::optional<size_t> block_;
 };
 
+// The tags the link walk acts on: cart blocks and links.
+constexpr std::array<std::string_view, 5> kLinkWalkTags = {"Q", "/Q", "A ", "A\r", "A\n"};
+
 // Step 8 of the check: the walk over the links of the prepared page.
 class LinkWalk {
 public:
@@ -226,9 +231,10 @@ public:
         : page_(page), defaults_(defaults), newButton_(newButton), answer_(answer) {}
 
     void Run() {
+        TagFinder tags(page_, kLinkWalkTags);
         size_t pos = 0;
-        while ((pos = page_.find('<', pos)) != std::string_view::npos) {
-            // Only tags that begin "</q", "<Q" or "<a" matter; most tags of a page stop here.
+        while ((pos = tags.Next(pos)) < page_.size()) {
+            // Only tags that begin "</q", "<Q" or "<a" matter; the finder skips most others.
             const char second = pos + 1 < page_.size() ? ToLowerAscii(page_[pos + 1]) : '\0';
             if (second != '/' && second != 'q' && second != 'a') {
                 ++pos;

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 
 #include "common/caller.h"
+#include "common/tag_finder.h"
 #include "common/text.h"
 #include "common/trace.h"
 #include "engine/add_modify.h"
@@ -36,6 +38,8 @@ constexpr size_t kLinkLimit = 2000;
 constexpr size_t kFormSpecialSize = 4096;
 constexpr size_t kLinkSpecialSize = 1000;
 constexpr std::string_view kOriginalFolder = "Original";
+// The tags the conversion walk acts on: cart blocks and their wrappers, forms, and links.
+constexpr std::array<std::string_view, 7> kConversionTags = {"Q", "/Q", "FO", "/F", "A ", "A\r", "A\n"};
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -105,8 +109,8 @@ public:
     void Run() {
         out_.clear();
         out_.reserve(in_.size() + 4096);
-        size_t pos = 0;
-        while ((pos = in_.find('<', pos)) != npos) pos = Step(pos);
+        TagFinder tags(in_, kConversionTags);
+        for (size_t pos = tags.Next(0); pos < in_.size(); pos = tags.Next(pos)) pos = Step(pos);
         if (button_) ConvertPending(in_.size(), false);  // an unclosed button stays as it was
         out_.append(in_.substr(copied_));
     }

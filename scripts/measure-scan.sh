@@ -15,8 +15,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BEN
     -DQM_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target page_scan_bench scan_once >/dev/null
 
-echo "== Time (Google Benchmark, median of 3; CPU time) =="
-"$build/bench/page_scan_bench" --benchmark_filter="$filter" --benchmark_repetitions=3 \
+# The repetitions of all rows are run in random order, so that a spell of load from other work
+# on this shared machine falls on every row alike instead of on one.
+echo "== Time (Google Benchmark, median of 5 interleaved runs; CPU time) =="
+"$build/bench/page_scan_bench" --benchmark_filter="$filter" --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" \
     --benchmark_out_format=json >/dev/null 2>"$out/bench.err"
 # Other work on the machine slows every row alike only roughly: the load is printed with them.

@@ -25,14 +25,18 @@ uint8_t WordsOf(const TagFinder::Tables& t, uint8_t first, uint8_t second) {
            t.secondHigh[second >> 4];
 }
 
-void ClassifyBytes(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
+bool ClassifyBytes(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
+    bool opens = false;
     for (size_t block = 0; block < blocks; ++block, at += 64) {
         uint64_t mask = 0;
-        for (int i = 0; i < 64; ++i)
-            if (at[i] == '<' && WordsOf(tables, Fold(at[i + 1]), Fold(at[i + 2])))
-                mask |= uint64_t{1} << i;
+        for (int i = 0; i < 64; ++i) {
+            if (at[i] != '<') continue;
+            opens = true;
+            if (WordsOf(tables, Fold(at[i + 1]), Fold(at[i + 2]))) mask |= uint64_t{1} << i;
+        }
         masks[block] = mask;
     }
+    return opens;
 }
 
 #if QM_TAG_FINDER_AVX2
@@ -52,21 +56,26 @@ QM_AVX2 __m256i LookUp(__m256i bytes, __m256i low, __m256i high) {
     return _mm256_and_si256(byLow, byHigh);
 }
 
-QM_AVX2 void ClassifyAvx2(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
+QM_AVX2 bool ClassifyAvx2(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
     const __m256i firstLow = Table(tables.firstLow), firstHigh = Table(tables.firstHigh);
     const __m256i secondLow = Table(tables.secondLow), secondHigh = Table(tables.secondHigh);
+    uint64_t opens = 0;
     for (size_t block = 0; block < blocks; ++block, at += 64) {
-        uint64_t mask = 0;
+        uint64_t open = 0, mask = 0;
         for (int part = 0; part < 2; ++part) {
             const char* p = at + 32 * part;
             const __m256i words = _mm256_and_si256(LookUp(Load32(p + 1), firstLow, firstHigh),
                                                    LookUp(Load32(p + 2), secondLow, secondHigh));
             const __m256i none = _mm256_cmpeq_epi8(words, _mm256_setzero_si256());
-            const __m256i found = _mm256_andnot_si256(none, _mm256_cmpeq_epi8(Load32(p), _mm256_set1_epi8('<')));
+            const __m256i isOpen = _mm256_cmpeq_epi8(Load32(p), _mm256_set1_epi8('<'));
+            open |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(isOpen))} << (32 * part);
+            const __m256i found = _mm256_andnot_si256(none, isOpen);
             mask |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(found))} << (32 * part);
         }
         masks[block] = mask;
+        opens |= open;
     }
+    return opens != 0;
 }
 
 #define QM_AVX512 __attribute__((target("avx512f,avx512bw")))
@@ -82,15 +91,18 @@ QM_AVX512 __m512i LookUp64(const char* at, __m512i low, __m512i high) {
     return _mm512_and_si512(byLow, byHigh);
 }
 
-QM_AVX512 void ClassifyAvx512(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
+QM_AVX512 bool ClassifyAvx512(const TagFinder::Tables& tables, const char* at, size_t blocks, uint64_t* masks) {
     const __m512i firstLow = Table64(tables.firstLow), firstHigh = Table64(tables.firstHigh);
     const __m512i secondLow = Table64(tables.secondLow), secondHigh = Table64(tables.secondHigh);
+    __mmask64 opens = 0;
     for (size_t block = 0; block < blocks; ++block, at += 64) {
         const __m512i words = _mm512_and_si512(LookUp64(at + 1, firstLow, firstHigh),
                                                LookUp64(at + 2, secondLow, secondHigh));
         const __mmask64 open = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), _mm512_set1_epi8('<'));
         masks[block] = _mm512_test_epi8_mask(words, words) & open;
+        opens |= open;
     }
+    return opens != 0;
 }
 
 #endif
@@ -126,12 +138,18 @@ TagFinder::TagFinder(std::string_view text, std::span<const std::string_view> wo
 #endif
 }
 
+size_t TagFinder::NextOpen(size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* hit = std::memchr(text_.data() + from, '<', text_.size() - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+}
+
 void TagFinder::Fill(size_t block) {
     window_ = block;
     const size_t size = text_.size();
     size_t whole = 0;  // blocks whose look-ahead bytes are all in the text
     while (whole < kWindowBlocks && block + 64 * (whole + 1) + kLookAhead <= size) ++whole;
-    classify_(tables_, text_.data() + block, whole, masks_);
+    windowOpens_ = classify_(tables_, text_.data() + block, whole, masks_);
     for (size_t i = whole; i < kWindowBlocks; ++i) {
         const size_t start = block + 64 * i;
         if (start >= size) {
@@ -144,7 +162,7 @@ void TagFinder::Fill(size_t block) {
         char tail[64 + kLookAhead];
         std::memset(tail, 0xFF, sizeof tail);
         std::memcpy(tail, text_.data() + start, left < sizeof tail ? left : sizeof tail);
-        classify_(tables_, tail, 1, &masks_[i]);
+        windowOpens_ = classify_(tables_, tail, 1, &masks_[i]) || windowOpens_;
         if (left < 64) masks_[i] &= (uint64_t{1} << left) - 1;
     }
 }

@@ -36,6 +36,9 @@ public:
             const uint64_t ahead = masks_[index] & (~uint64_t{0} << (from & 63));
             if (ahead) return window_ + 64 * index + static_cast<size_t>(__builtin_ctzll(ahead));
             from = window_ + 64 * (index + 1);
+            // Past a window without any '<' the next tag may be far off (long text or
+            // scripts): memchr gets to the next '<' faster than classifying every block.
+            if (from - window_ >= kWindowBlocks * 64 && !windowOpens_) from = NextOpen(from);
         }
         return size;
     }
@@ -49,20 +52,23 @@ public:
     };
 
     // Classifies `blocks` blocks of 64 bytes from `at` into `masks` (bit i: a wanted tag
-    // starts at byte i of the block), reading 64 * blocks + kLookAhead bytes.
-    using Classifier = void (*)(const Tables& tables, const char* at, size_t blocks, uint64_t* masks);
+    // starts at byte i of the block), reading 64 * blocks + kLookAhead bytes. Returns whether
+    // the blocks hold any '<' at all.
+    using Classifier = bool (*)(const Tables& tables, const char* at, size_t blocks, uint64_t* masks);
     static constexpr size_t kLookAhead = 2;  // the bytes read past a '<'
 
 private:
     static constexpr size_t kWindowBlocks = 4;  // blocks classified per call
 
-    void Fill(size_t block);  // classifies the window that starts at `block`
+    void Fill(size_t block);         // classifies the window that starts at `block`
+    size_t NextOpen(size_t from) const;  // the next '<' at or after `from`, or the text's size
 
     std::string_view text_;
     Tables tables_{};
     Classifier classify_;
     size_t window_ = ~size_t{0} - kWindowBlocks * 64;  // no window yet
     uint64_t masks_[kWindowBlocks] = {};
+    bool windowOpens_ = true;  // the window holds a "<"
 };
 
 }  // namespace qm

@@ -45,9 +45,9 @@ TEST(TagFinder, FindsOnlyTheWantedTagsInEitherCase) {
 }
 
 // Tags at every place around the 64-byte blocks and the end of the text, where the bytes
-// after a '<' are missing or in the next block.
+// after a '<' are missing or in the next block, and far behind stretches without any '<'.
 TEST(TagFinder, AgreesWithAPlainComparisonAtBlockEdgesAndTheEnd) {
-    for (size_t size : {0, 1, 2, 63, 64, 65, 66, 67, 127, 128, 130, 200}) {
+    for (size_t size : {0, 1, 2, 63, 64, 65, 66, 67, 127, 128, 130, 200, 300, 700}) {
         for (size_t at = 0; at + 1 <= size; ++at) {
             for (std::string_view tag : {"<q", "<im", "</Q", "<a ", "<", "<i"}) {
                 std::string text(size, 'x');

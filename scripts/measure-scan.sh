@@ -27,13 +27,16 @@ grep -E "^Load Average" "$out/bench.err" || true
 python3 - "$out/bench.json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-times = {}
+times, sizes = {}, {}
 for run in runs:
     if run.get("aggregate_name") != "median" or run.get("error_occurred"):
         continue
     kind, page = run["run_name"].split("/", 1)
     page = page.rsplit("/real_time", 1)[0]
     times.setdefault(page, {})[kind] = (run["cpu_time"], run["real_time"], run["time_unit"])
+    if kind == "Memchr":  # the page's size, from the rate and the time of one pass
+        seconds = run["real_time"] * {"us": 1e-6, "ms": 1e-3, "ns": 1e-9, "s": 1}[run["time_unit"]]
+        sizes[page] = run["bytes_per_second"] * seconds
 print(f"{'page':44} {'cleanup+scan':>13} {'memchr':>10} {'gumbo':>12} {'x memchr':>9} {'gumbo/x':>8}  goals")
 for page, t in times.items():
     if "CleanupScan" not in t or "Memchr" not in t:
@@ -48,14 +51,13 @@ for page, t in times.items():
     else:
         vs_gumbo = None
         line += f"{'-':>12} {vs_memchr:8.2f}x {'-':>8} "
-    large = page.startswith("gen-") and not page.startswith("gen-100KB")
     goals = []
-    if large or not page.startswith("gen-"):
+    if sizes.get(page, 0) >= 1e6:
         goals.append("memchr<=4x " + ("met" if vs_memchr <= 4 else "MISSED"))
     if vs_gumbo is not None:
         goals.append("gumbo>=50x " + ("met" if vs_gumbo >= 50 else "MISSED"))
     print(line + " " + ", ".join(goals))
-print("(the 4x goal applies to pages of 1 MB or more; messy pages listed for reference)")
+print("(the 4x goal applies to pages of 1 MB or more; smaller pages are listed for reference)")
 PY
 
 echo

@@ -100,7 +100,7 @@ private:
     size_t SkipLineBreaks(size_t from) const;
     void EmitPicture(size_t tagEnd);
     void MoveTail(size_t to, size_t length);
-    void ShiftPlaces(size_t from, std::ptrdiff_t delta);
+    void ErasedFromPlaces(size_t from, size_t length);
 
     std::string_view in_;
     std::string_view pageFile_;
@@ -230,7 +230,7 @@ void Cleaner::SelectionStart() {
     if (selection_) {
         // A second start marker: the earlier selection is dropped, this one is kept.
         out_.EraseOutput(*selection_, length);
-        ShiftPlaces(*selection_, -static_cast<std::ptrdiff_t>(length));
+        ErasedFromPlaces(*selection_, length);
         WriteTrace("engine-cleanup CleanUpHtmlCode, second <QM-SELECTED>, first one removed.");
     }
     selection_ = out_.OutputSize();
@@ -306,7 +306,7 @@ void Cleaner::AskAboutLink() {
     size_t length = (close == npos ? emitted.size() : close + 1) - start;
     out_.EraseOutput(start, length);
     link_.reset();
-    ShiftPlaces(start, -static_cast<std::ptrdiff_t>(length));
+    ErasedFromPlaces(start, length);
     dropNextLinkEnd_ = true;
     WriteTrace("engine-cleanup CleanUpHtmlCode, LINK around the selected image removed.");
 }
@@ -398,9 +398,11 @@ void Cleaner::MoveTail(size_t to, size_t length) {
     }
 }
 
-void Cleaner::ShiftPlaces(size_t from, std::ptrdiff_t delta) {
+// Output [from, from + length) was erased: later places move back by its length, and places
+// inside it (a tag within an unclosed link tag) go to where it was.
+void Cleaner::ErasedFromPlaces(size_t from, size_t length) {
     for (Place* place : {&selection_, &cartBlock_, &form_, &link_})
-        if (*place && **place > from) **place = static_cast<size_t>(static_cast<std::ptrdiff_t>(**place) + delta);
+        if (*place && **place > from) **place = **place >= from + length ? **place - length : from;
 }
 
 }  // namespace

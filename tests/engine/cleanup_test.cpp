@@ -97,6 +97,13 @@ TEST(CleanUpHtmlCode, PictureInsideALinkIsAsked) {
                   "<QM-SELECTED><img src=x></QM-SELECTED><a href=2>y</a>");
     }
     {
+        // A link tag left open up to the selection: the tag removed takes the form start and
+        // the selection marker within it along; the form's place goes to where the tag was.
+        test::ScriptedMessageBoxes boxes;
+        boxes.Queue({IDYES});
+        EXPECT_EQ(Clean("<A HREF<form<QM-SELECTED><IMG</QM-SELECTED></P>"), "<IMG</QM-SELECTED></P>");
+    }
+    {
         // No selection: no question, nothing changes.
         test::ScriptedMessageBoxes boxes;
         EXPECT_EQ(Clean("<a href=1><img src=x></a>"), "<a href=1><img src=x></a>");

@@ -309,7 +309,7 @@ void Scanner::FinishRecord() {
 
 const char* Scanner::Keep(std::string_view text) {
     if (text.empty()) return kEmptyText;
-    return st_.texts.emplace_back(text).c_str();
+    return st_.texts.Keep(text);
 }
 
 const char* Scanner::KeepTag(std::string_view tag) {
@@ -332,7 +332,8 @@ std::string_view Scanner::FollowingText(size_t from) const {
         while (from < in_.size() && IsTagBlank(in_[from])) ++from;
     }
     size_t end = from;
-    while (end < in_.size() && end - from < 64 && !std::strchr("<>,\r\n", in_[end])) ++end;
+    auto ends = [](char c) { return c == '<' || c == '>' || c == ',' || c == '\r' || c == '\n' || c == '\0'; };
+    while (end < in_.size() && end - from < 64 && !ends(in_[end])) ++end;
     while (end > from && IsTagBlank(in_[end - 1])) --end;
     return in_.substr(from, end - from);
 }
@@ -350,7 +351,7 @@ Image* GetShoppingImages(NameValueList& pageVariables, std::string_view page, We
     state.nSelected = -1;
     state.tagStoreUsed = 0;
     state.outOfMemory = false;
-    state.texts.clear();
+    state.texts.Clear();
     state.processingURL.clear();
     state.siteDirectory.clear();
     state.merchantID.clear();

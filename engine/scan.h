@@ -1,11 +1,11 @@
 // The page scanner: button records, the selected record and the site settings of a page.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/text_store.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
 
@@ -23,7 +23,7 @@ struct ScanState {
     int nSelected = -1;               // -1 none selected, -2 several
     size_t tagStoreUsed = 0;
     bool outOfMemory = false;         // the tag store filled and the scan stopped
-    std::deque<std::string> texts;    // the values the records point to
+    TextStore texts;                  // the values the records point to
     std::string processingURL, siteDirectory, merchantID;
     std::string selectionText;
 };

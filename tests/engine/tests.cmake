@@ -3,6 +3,7 @@ qm_add_test(engine_tests
   ${CMAKE_CURRENT_LIST_DIR}/corpus_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_store_test.cpp
 )
 qm_add_test(button_code_tests
   ${CMAKE_CURRENT_LIST_DIR}/form_button_test.cpp

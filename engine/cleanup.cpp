@@ -169,8 +169,10 @@ Cleaner::Tag Cleaner::Classify(size_t at) const {
 void Cleaner::ScanText(size_t end) {
     if (cartBlock_ && !imageWord_ && ImageWordBefore(end)) imageWord_ = true;
     while (pos_ < pictureTagEnd_) {
-        size_t stop = end < pictureTagEnd_ ? end : pictureTagEnd_;
-        size_t url = FindNoCase(in_.substr(0, stop), kFileUrl, pos_);
+        const std::string_view window = in_.substr(0, end < pictureTagEnd_ ? end : pictureTagEnd_);
+        // Most picture tags hold no ':' at all, and every "file://" does.
+        if (FindByte(window, ':', pos_) == window.size()) break;
+        size_t url = FindNoCase(window, kFileUrl, pos_);
         if (url == npos) break;
         CutFileUrl(url);
     }

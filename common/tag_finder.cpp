@@ -138,12 +138,6 @@ TagFinder::TagFinder(std::string_view text, std::span<const std::string_view> wo
 #endif
 }
 
-size_t TagFinder::NextOpen(size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* hit = std::memchr(text_.data() + from, '<', text_.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
-}
-
 void TagFinder::Fill(size_t block) {
     window_ = block;
     const size_t size = text_.size();

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace qm {
 
 class TagFinder {
@@ -38,7 +40,7 @@ public:
             from = window_ + 64 * (index + 1);
             // Past a window without any '<' the next tag may be far off (long text or
             // scripts): memchr gets to the next '<' faster than classifying every block.
-            if (from - window_ >= kWindowBlocks * 64 && !windowOpens_) from = NextOpen(from);
+            if (from - window_ >= kWindowBlocks * 64 && !windowOpens_) from = FindByte(text_, '<', from);
         }
         return size;
     }
@@ -51,17 +53,16 @@ public:
         alignas(64) uint8_t firstLow[64], firstHigh[64], secondLow[64], secondHigh[64];
     };
 
+    static constexpr size_t kLookAhead = 2;  // the bytes read past a '<'
+
+private:
     // Classifies `blocks` blocks of 64 bytes from `at` into `masks` (bit i: a wanted tag
     // starts at byte i of the block), reading 64 * blocks + kLookAhead bytes. Returns whether
     // the blocks hold any '<' at all.
     using Classifier = bool (*)(const Tables& tables, const char* at, size_t blocks, uint64_t* masks);
-    static constexpr size_t kLookAhead = 2;  // the bytes read past a '<'
-
-private:
     static constexpr size_t kWindowBlocks = 4;  // blocks classified per call
 
-    void Fill(size_t block);         // classifies the window that starts at `block`
-    size_t NextOpen(size_t from) const;  // the next '<' at or after `from`, or the text's size
+    void Fill(size_t block);  // classifies the window that starts at `block`
 
     std::string_view text_;
     Tables tables_{};

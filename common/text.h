@@ -71,9 +71,9 @@ constexpr bool StartsWithNoCase(std::string_view text, size_t pos, std::string_v
            EqualsNoCase(text.substr(pos, word.size()), word);
 }
 
-// First position at or after `from` that holds `byte`; the text's size when none. Made for
-// the short distances inside a tag (a quoted value): the first 16 bytes are compared at once
-// before memchr is called.
+// First position at or after `from` that holds `byte`; the text's size when none. The first
+// 16 bytes are compared at once before memchr is called, which saves the call over the short
+// distances inside a tag (a quoted value).
 inline size_t FindByte(std::string_view text, char byte, size_t from) {
     const size_t size = text.size();
     if (from >= size) return size;

@@ -5,8 +5,6 @@
 // their own. Record texts are copies owned by the scan state, valid until the next scan.
 #include "engine/scan.h"
 
-#include <cstring>
-
 #include "common/tag_finder.h"
 #include "common/text.h"
 #include "common/trace.h"

@@ -11,8 +11,6 @@
 
 namespace qm {
 
-inline bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
 namespace tag_detail {
 
 // What a byte does inside a tag, one table lookup instead of a chain of comparisons.
@@ -35,6 +33,8 @@ constexpr std::array<uint8_t, 256> kByteKinds = [] {
 inline bool Is(char c, ByteKind kind) { return kByteKinds[static_cast<unsigned char>(c)] & kind; }
 
 }  // namespace tag_detail
+
+inline bool IsTagBlank(char c) { return tag_detail::Is(c, tag_detail::kBlank); }
 
 // Calls f(name, value) for each attribute from `pos` (just after the tag word) to the tag's
 // ">" and returns the position after it (the text's end when the tag is not closed). A name

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "common/caller.h"
-#include "engine/button_state.h"
-#include "engine/page_check.h"
-#include "engine/exchange_record.h"
-#include "engine/page_convert.h"
+#include "engine/model/button_state.h"
+#include "engine/page/page_check.h"
+#include "engine/read/exchange_record.h"
+#include "engine/page/page_convert.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
 

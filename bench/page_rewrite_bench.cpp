@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/page_rewrite.h"
-#include "engine/records.h"
+#include "engine/write/page_rewrite.h"
+#include "engine/model/records.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/page_generator.h"
-#include "engine/cleanup.h"
-#include "engine/scan.h"
+#include "engine/scan/cleanup.h"
+#include "engine/scan/scan.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/text.h"
-#include "engine/tag_attributes.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm::cli {
 

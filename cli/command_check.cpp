@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/page_files.h"
 #include "cli/prompt.h"
-#include "engine/page_check.h"
+#include "engine/page/page_check.h"
 
 namespace qm::cli {
 

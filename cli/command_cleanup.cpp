@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/page_files.h"
 #include "cli/prompt.h"
-#include "engine/page_check.h"
-#include "engine/page_convert.h"
+#include "engine/page/page_check.h"
+#include "engine/page/page_convert.h"
 
 namespace qm::cli {
 

@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/page_files.h"
 #include "cli/prompt.h"
-#include "engine/exchange_record.h"
-#include "engine/form_import.h"
+#include "engine/read/exchange_record.h"
+#include "engine/read/form_import.h"
 
 namespace qm::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/prompt.h"
-#include "engine/form_import.h"
+#include "engine/read/form_import.h"
 
 namespace qm::cli {
 

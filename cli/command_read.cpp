@@ -7,10 +7,10 @@
 #include "cli/commands.h"
 #include "cli/page_files.h"
 #include "cli/prompt.h"
-#include "engine/cart_domains.h"
-#include "engine/exchange_record.h"
-#include "engine/hypertext_reader.h"
-#include "engine/records.h"
+#include "engine/read/cart_domains.h"
+#include "engine/read/exchange_record.h"
+#include "engine/read/hypertext_reader.h"
+#include "engine/model/records.h"
 
 namespace qm::cli {
 

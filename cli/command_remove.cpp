@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/page_selection.h"
 #include "cli/prompt.h"
-#include "engine/page_rewrite.h"
-#include "engine/records.h"
+#include "engine/write/page_rewrite.h"
+#include "engine/model/records.h"
 
 namespace qm::cli {
 

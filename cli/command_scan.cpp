@@ -6,9 +6,9 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/prompt.h"
-#include "engine/cleanup.h"
-#include "engine/records.h"
-#include "engine/scan.h"
+#include "engine/scan/cleanup.h"
+#include "engine/model/records.h"
+#include "engine/scan/scan.h"
 #include "pattern/name_value_list.h"
 
 namespace qm::cli {

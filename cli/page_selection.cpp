@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "common/text.h"
-#include "engine/page_file.h"
+#include "engine/write/page_file.h"
 
 namespace qm::cli {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/caller.h"
-#include "engine/exchange_record.h"
-#include "engine/page_check.h"
+#include "engine/read/exchange_record.h"
+#include "engine/page/page_check.h"
 #include "fuzz/fuzz_support.h"
 #include "pattern/name_value_list.h"
 

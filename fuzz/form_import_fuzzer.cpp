@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/form_import.h"
-#include "engine/records.h"
+#include "engine/read/form_import.h"
+#include "engine/model/records.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/exchange_record.h"
-#include "engine/hypertext_reader.h"
-#include "engine/records.h"
+#include "engine/read/exchange_record.h"
+#include "engine/read/hypertext_reader.h"
+#include "engine/model/records.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

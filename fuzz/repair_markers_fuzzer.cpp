@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/page_check.h"
+#include "engine/page/page_check.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

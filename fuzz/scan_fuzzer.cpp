@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "common/caller.h"
-#include "engine/cleanup.h"
-#include "engine/scan.h"
+#include "engine/scan/cleanup.h"
+#include "engine/scan/scan.h"
 #include "pattern/name_value_list.h"
 #include "quillmart/utility.h"
 

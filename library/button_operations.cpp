@@ -7,13 +7,13 @@
 
 #include "common/caller.h"
 #include "common/trace.h"
-#include "engine/add_modify.h"
-#include "engine/button_common.h"
-#include "engine/button_state.h"
-#include "engine/page_file.h"
-#include "engine/page_rewrite.h"
-#include "engine/records.h"
-#include "engine/value_sets.h"
+#include "engine/write/add_modify.h"
+#include "engine/write/button_common.h"
+#include "engine/model/button_state.h"
+#include "engine/write/page_file.h"
+#include "engine/write/page_rewrite.h"
+#include "engine/model/records.h"
+#include "engine/model/value_sets.h"
 
 namespace qm {
 

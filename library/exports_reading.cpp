@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/exchange_record.h"
-#include "engine/form_import.h"
-#include "engine/page_check.h"
-#include "engine/page_convert.h"
+#include "engine/read/exchange_record.h"
+#include "engine/read/form_import.h"
+#include "engine/page/page_check.h"
+#include "engine/page/page_convert.h"
 #include "library/export_guard.h"
 #include "quillmart/utility.h"
 

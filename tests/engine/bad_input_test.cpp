@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/button_fixture.h"
-#include "engine/form_button.h"
-#include "engine/hypertext_button.h"
-#include "engine/page_rewrite.h"
+#include "engine/write/form_button.h"
+#include "engine/write/hypertext_button.h"
+#include "engine/write/page_rewrite.h"
 #include "library/button_operations.h"
 
 namespace qm::test {

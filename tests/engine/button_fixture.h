@@ -7,9 +7,9 @@
 
 #include "common/caller.h"
 #include "common/error_messages.h"
-#include "engine/button_state.h"
-#include "engine/records.h"
-#include "engine/scan.h"
+#include "engine/model/button_state.h"
+#include "engine/model/records.h"
+#include "engine/scan/scan.h"
 #include "pattern/name_value_list.h"
 #include "support/message_boxes.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/cleanup.h"
-#include "engine/scan.h"
+#include "engine/scan/cleanup.h"
+#include "engine/scan/scan.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 

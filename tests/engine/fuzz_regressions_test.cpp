@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cleanup.h"
-#include "engine/scan.h"
+#include "engine/scan/cleanup.h"
+#include "engine/scan/scan.h"
 #include "pattern/name_value_list.h"
 #include "support/message_boxes.h"
 

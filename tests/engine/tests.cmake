@@ -1,17 +1,28 @@
 qm_add_test(engine_tests
-  ${CMAKE_CURRENT_LIST_DIR}/cleanup_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scan/cleanup_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corpus_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/records_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/scan_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/records_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scan/scan_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/text_store_test.cpp
 )
 qm_add_test(button_code_tests
-  ${CMAKE_CURRENT_LIST_DIR}/form_button_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hypertext_button_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/payment_buttons_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/page_operations_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/add_modify_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/form_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/hypertext_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/payment_buttons_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/page_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/add_modify_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bad_input_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/page_rewrite_random_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write/page_rewrite_random_test.cpp
 )
 qm_add_test(engine_fuzz_regressions_tests ${CMAKE_CURRENT_LIST_DIR}/fuzz_regressions_test.cpp)
+qm_add_test(reading_tests
+  ${CMAKE_CURRENT_LIST_DIR}/read/hypertext_reader_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read/form_import_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read/exchange_record_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page/page_check_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page/page_convert_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read/round_trip_test.cpp
+)
+qm_add_interface_test(reading_interface_tests
+  ${CMAKE_CURRENT_LIST_DIR}/read/reading_interface_test.cpp
+)

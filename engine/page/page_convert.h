@@ -1,0 +1,38 @@
+// Whole-page conversion of buttons into link code for the default cart, the clean-up of
+// broken cart markers, the body of a page for FrontPage, and the backups both keep.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/model/records.h"
+
+namespace qm {
+
+// Converts every button of `page`: old cart blocks and cart forms are imported (with the
+// mapping for `pageCart`) and links that name a cart are read; each is written again as link
+// code for the default cart. `output` receives the page. Returns whether it converted.
+// Width and height are decimal text (absent: 550 and 500).
+bool ConvertHtmlFile(std::string_view page, const char* fileName, const RegistryData& defaults,
+                     const char* siteSettings, int32_t pageCart, const char* popupWidth,
+                     const char* popupHeight, std::string& output);
+
+// BstrConvertToHypertext: checks the settings, keeps the page in the "Original" folder and
+// converts it; FrontPage gets the body only.
+std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings);
+
+// BstrCleanUpData: repairs markers, keeps ".bak"/".orig" backups and offers the support
+// submission; FrontPage gets the body only.
+std::string CleanUpData(std::string_view page, const char* fileName);
+
+// The part of a page between its head and the end of its body, without blank-only lines.
+std::string ExtractPageBody(std::string_view page);
+
+// The page's file name without a leading "file:///".
+std::string PagePath(const char* fileName);
+// Backups: the "Original" folder copy (".bak" when that exists) and the clean-up pair.
+// Failures are ignored; each returns the path written, or empty.
+std::string WriteOriginalBackup(const std::string& pagePath, std::string_view text);
+std::string WriteCleanUpBackup(const std::string& pagePath, std::string_view text);
+
+}  // namespace qm

@@ -1,0 +1,138 @@
+// Page conversion against golden pages (tests/data/convert; QM_REBASELINE=1 rewrites the
+// expected pages), the backups of conversion and clean-up, and the page body for FrontPage.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/caller.h"
+#include "common/registry_keys.h"
+#include "engine/model/button_state.h"
+#include "engine/read/exchange_record.h"
+#include "engine/page/page_check.h"
+#include "engine/page/page_convert.h"
+#include "platform/registry_store.h"
+#include "support/message_boxes.h"
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+const std::string kPages = std::string(QM_TEST_DATA) + "/convert/";
+
+bool Rebaseline() {
+    const char* flag = std::getenv("QM_REBASELINE");
+    return flag && std::string(flag) == "1";
+}
+
+class PageConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetButtons();
+        ResetCaller();
+        ResetChecks();
+    }
+    void TearDown() override { ResetCaller(); }
+    test::ScriptedMessageBoxes boxes_;
+    test::TempDir dir_;
+};
+
+TEST_F(PageConvertTest, GoldenPages) {
+    struct Case {
+        const char* name;
+        const char* settings;
+    } cases[] = {
+        {"hosted_default", "HT2041|http://www.quillmart.com/|hilltop|$|1|Hilltop|ReviewCheckout|Fixed"},
+        {"paypal_default", "PayPal|sales@hilltop.example"},
+    };
+    for (const Case& c : cases) {
+        std::string input = test::ReadWhole(kPages + c.name + ".in.html");
+        ASSERT_FALSE(input.empty()) << c.name;
+        std::string result = ConvertToHypertext(input, dir_.File(std::string(c.name) + ".html").c_str(), c.settings);
+        const std::string expectedPath = kPages + c.name + ".expected.html";
+        if (Rebaseline()) {
+            std::ofstream(expectedPath, std::ios::binary) << result;
+            continue;
+        }
+        EXPECT_EQ(result, test::ReadWhole(expectedPath)) << c.name << ": rerun with QM_REBASELINE=1 if intended";
+    }
+}
+
+TEST_F(PageConvertTest, ConversionBackupsAndRefusal) {
+    const std::string page = dir_.Write("shop.html", "x");
+    const char* settings = "M|http://www.quillmart.com/|d";
+    ConvertToHypertext("first", ("file:///" + page).c_str(), settings);
+    ConvertToHypertext("second", page.c_str(), settings);
+    ConvertToHypertext("third", page.c_str(), settings);
+    EXPECT_EQ(test::ReadWhole(dir_.File("Original/shop.html")), "first");
+    EXPECT_EQ(test::ReadWhole(dir_.File("Original/shop.html.bak")), "third");
+
+    EXPECT_EQ(ConvertToHypertext("<p>page</p>", page.c_str(), nullptr), "<p>page</p>");
+    EXPECT_EQ(ConvertToHypertext("<p>page</p>", page.c_str(), std::string(1000, 'x').c_str()), "<p>page</p>");
+    EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"Convert To Hypertext, invalid Site Settings.",
+                                                        "Convert To Hypertext, invalid Site Settings."}));
+}
+
+TEST_F(PageConvertTest, CleanUpBackupsAndSupportOffer) {
+    const std::string page = dir_.Write("shop.html", "x");
+    EXPECT_EQ(CleanUpData("<p>fine</p>", page.c_str()), "<p>fine</p>");
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(page + ".bak"));
+
+    boxes_.Queue({IDNO, IDNO, IDNO});  // Yes sends the pages to support: see the support tests
+    EXPECT_EQ(CleanUpData("one</QM-SELECTED>", page.c_str()), "one");
+    EXPECT_EQ(CleanUpData("two</QM-SELECTED>", page.c_str()), "two");
+    EXPECT_EQ(CleanUpData("three</QM-SELECTED>", page.c_str()), "three");
+    EXPECT_EQ(test::ReadWhole(page + ".orig"), "one</QM-SELECTED>");
+    EXPECT_EQ(test::ReadWhole(page + ".bak"), "three</QM-SELECTED>");
+    ASSERT_EQ(boxes_.Boxes().size(), 3u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Do you want to submit your file before and after clean up to technical support?");
+    EXPECT_EQ(boxes_.Boxes()[0].caption, "Clean Up Data");
+    EXPECT_EQ(boxes_.Boxes()[0].style, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(PageConvertTest, PayPalDefaultWithoutAccountTakesTheStoredOne) {
+    platform::ResetRegistry();
+    setenv("QUILLMART_REGISTRY", dir_.File("registry.db").c_str(), 1);
+    platform::CreateKey(platform::RootKey::LocalMachine, std::string(regkeys::kPayPalKey) + "\\stored@shop.example");
+    platform::CreateKey(platform::RootKey::LocalMachine, regkeys::kSettingsKey);
+    platform::SetString(platform::RootKey::LocalMachine, regkeys::kSettingsKey, regkeys::kDefaultPPEmail,
+                        "stored@shop.example");
+    const std::string page =
+        "<a href=\"http://www.quillmart.com/cgi-bin/shopping.pl?MerchantID=M&itemID=9\"><img src=b.gif></a>";
+    std::string converted = ConvertToHypertext(page, dir_.File("p.html").c_str(), "PayPal");
+    EXPECT_NE(converted.find("paypal.com/xclick/cmd=_cart&business=stored@shop.example&item_number=9"),
+              std::string::npos) << converted;
+    // With two stored accounts none is taken: the writer refuses and the link stays.
+    platform::CreateKey(platform::RootKey::LocalMachine, std::string(regkeys::kPayPalKey) + "\\second@shop.example");
+    EXPECT_EQ(ConvertToHypertext(page, dir_.File("p.html").c_str(), "PayPal"), page);
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"PayPal seller e-mail not set."});
+    platform::ResetRegistry();
+    unsetenv("QUILLMART_REGISTRY");
+}
+
+TEST_F(PageConvertTest, FrontPageGetsTheBody) {
+    Caller().code = FRONT_PAGE;
+    const std::string page = "<html><head><title>T</title></head>\r\n<body bgcolor=white>\r\n\r\n<p>a</p>\r\n"
+                             "   \r\n\r\n  <p>b</p>\r\n</body></html>";
+    EXPECT_EQ(CleanUpData(page, dir_.File("p.html").c_str()), "<p>a</p>\r\n  <p>b</p>\r\n");
+}
+
+TEST(ExtractPageBody, Cases) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>\r\n\r\nText</BODY></HTML>", "Text"},
+        {"no tags at all", "no tags at all"},
+        {"<title>t</title>after title", "after title"},
+        {"a\r\n\r\n  \r\nb\r\n   c", "a\r\nb\r\n   c"},
+        {"<body", ""},
+        {"x</body>y", "x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExtractPageBody(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace qm

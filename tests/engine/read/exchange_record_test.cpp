@@ -1,0 +1,196 @@
+// Exchange records of pictures and blocks, error records, and the button-type answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/model/button_state.h"
+#include "engine/read/exchange_record.h"
+#include "engine/page/page_check.h"
+#include "engine/model/records.h"
+#include "support/message_boxes.h"
+
+namespace qm {
+namespace {
+
+// The values of a record: "a","b",... (values hold no double quotes in these tests).
+std::vector<std::string> Values(const std::string& record) {
+    std::vector<std::string> values;
+    if (record.size() < 2) return values;
+    size_t pos = 1;
+    while (true) {
+        size_t end = record.find("\",\"", pos);
+        if (end == std::string::npos) {
+            values.push_back(record.substr(pos, record.size() - 1 - pos));
+            return values;
+        }
+        values.push_back(record.substr(pos, end - pos));
+        pos = end + 3;
+    }
+}
+
+std::string Hypertext(const std::string& block, const char* action, std::string* special = nullptr,
+                      size_t size = 1000) {
+    return GetHypertextRecord(block, {special, special ? size : 0}, action, nullptr);
+}
+
+class ExchangeRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPageSettings();
+        ResetChecks();
+        ResetButtons();
+    }
+    test::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(ExchangeRecordTest, ErrorRecords) {
+    std::string expected = "\"ERROR_NO_IMAGE\"";
+    for (int i = 2; i <= 32; ++i) expected += i == 31 ? ",\"1\"" : ",\"\"";
+    EXPECT_EQ(GetShoppingData("<html><body><IMG SRC=a.gif></body></html>", "page.html"), expected);
+    EXPECT_EQ(Values(ErrorRecord(ErrorToken(-2), 34))[0], "ERROR_MULTIPLE_IMAGES");
+    EXPECT_EQ(Values(ErrorRecord(ErrorToken(-3), 34)).size(), 34u);
+    EXPECT_EQ(Values(ErrorRecord(ErrorToken(-7), 34))[0], "ERROR_IMAGE_INSIDE_LINK");
+    EXPECT_EQ(Values(Hypertext("", "BuyQuillmart"))[0], "ERROR_NO_IMAGE");
+    // Two selected pictures.
+    EXPECT_EQ(Values(GetShoppingData("<QM-SELECTED><IMG SRC=a.gif><IMG SRC=b.gif></QM-SELECTED>", "p.html"))[0],
+              "ERROR_MULTIPLE_IMAGES");
+}
+
+TEST_F(ExchangeRecordTest, SelectedPictureOfAPage) {
+    std::vector<std::string> v = Values(GetShoppingData(
+        "<body><!!SpecialSet:DefaultTaxable=1><QM-SELECTED><IMG SRC=\"pen.gif\" WIDTH=80></QM-SELECTED></body>",
+        "p.html"));
+    ASSERT_EQ(v.size(), 32u);
+    EXPECT_EQ(v[5], "1");         // the page's default taxable value
+    EXPECT_EQ(v[16], "pen.gif");  // value 17, the picture
+    EXPECT_EQ(v[29], "False");
+    EXPECT_EQ(v[30], "1");
+    EXPECT_EQ(v[31], "");
+}
+
+TEST_F(ExchangeRecordTest, HostedLinkRecord) {
+    std::string special;
+    std::vector<std::string> v = Values(Hypertext(
+        "<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?SiteDirectory=shop&MerchantID=M1"
+        "&BuyMethod=AddPopUp&itemID=P7&itemDescription=Pen&itemPrice=2.50&itemQty=3"
+        "&itemAttributeList1=Colour|DESC:|DROPDOWN|||Red|Blue&itemExtend1=NoRepeat&popupWidth=600"
+        "&popupHeight=400&ReviewCheckoutTarget=main&Gift=yes\"><IMG SRC=\"pen.gif\"></A>",
+        "BuyQuillmart", &special));
+    ASSERT_EQ(v.size(), 34u);
+    EXPECT_EQ(v[0], "http://www.quillmart.com/");
+    EXPECT_EQ(v[1], "shop");
+    EXPECT_EQ(v[2], "M1");
+    EXPECT_EQ(v[3], "P7");
+    EXPECT_EQ(v[4], "Pen");
+    EXPECT_EQ(v[6], "2.50");
+    EXPECT_EQ(v[7], "Colour");
+    EXPECT_EQ(v[8], "DESC:|DROPDOWN|||Red|Blue");
+    EXPECT_EQ(v[9], "");
+    EXPECT_EQ(v[27], "AddPopUp");
+    EXPECT_EQ(v[28], "Fixed");
+    EXPECT_EQ(v[29], "True");
+    EXPECT_EQ(v[30], "3");
+    EXPECT_EQ(v[31], "600");
+    EXPECT_EQ(v[32], "400");
+    EXPECT_EQ(v[33], "main");
+    EXPECT_EQ(special, "&Gift=yes");
+}
+
+TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
+    std::vector<std::string> v = Values(Hypertext(
+        "<A HREF=\"https://www.paypal.com/xclick/cmd=_cart&business=shop@example.com&item_number=9\">Buy</A>",
+        "BuyPayPal"));
+    EXPECT_EQ(v[2], "PayPal|shop@example.com");
+    EXPECT_EQ(v[3], "9");
+    // A PayPal form is imported; without page settings value 3 names the account for BuyPayPal.
+    const std::string form =
+        "<form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">"
+        "<input type=\"hidden\" name=\"business\" value=\"me@example.com\">"
+        "<input type=\"hidden\" name=\"item_number\" value=\"K1\">"
+        "<input type=\"hidden\" name=\"amount\" value=\"$4\">"
+        "<input type=\"image\" src=\"x.gif\" width=\"10\" height=\"12\"></form>";
+    v = Values(Hypertext(form, "BuyPayPal"));
+    EXPECT_EQ(v[2], "PayPal|me@example.com");
+    EXPECT_EQ(v[3], "K1");
+    EXPECT_EQ(v[6], "4");
+    EXPECT_EQ(v[22], "x.gif");
+    EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "");
+}
+
+TEST_F(ExchangeRecordTest, ActionsAndPageSettings) {
+    EXPECT_EQ(Hypertext("<A HREF=x>", nullptr), "BstrGetHypertextData, No action.");
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"BstrGetHypertextData, No action."});
+
+    std::vector<std::string> v = Values(Hypertext("<A HREF=\"x?a=1&MerchantID=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789&b=2\">",
+                                                  "TechSupport"));
+    EXPECT_EQ(v[2], "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");  // at most 31 characters
+    EXPECT_EQ(v[30], "1");
+    EXPECT_EQ(v[0], "");
+
+    // A check of a page with a hosted-cart link fills the page settings ...
+    EXPECT_EQ(CheckData("<body><a href=\"http://www.quillmart.com/cgi-bin/shopping.pl?SiteDirectory=shop"
+                        "&MerchantID=M9&itemID=1\">x</a></body>",
+                        "page.html", "M9|http://www.quillmart.com/|shop", nullptr),
+              "MerchantID=M9");
+    // ... which a link without merchant takes under "BuyQuillmart" and "Checkout".
+    const std::string bare = "<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=5\">x</A>";
+    v = Values(Hypertext(bare, "BuyQuillmart"));
+    EXPECT_EQ(v[0], "http://www.quillmart.com/");
+    EXPECT_EQ(v[1], "shop");
+    EXPECT_EQ(v[2], "M9");
+    EXPECT_EQ(Values(Hypertext(bare, "BuyPayPal"))[2], "Quillmart|");
+    v = Values(Hypertext("<A HREF=\"x\">", "TechSupport"));
+    EXPECT_EQ(v[2], "Quillmart|");
+}
+
+TEST_F(ExchangeRecordTest, DefaultSpecialCommandsForANewHostedButton) {
+    std::string special;
+    GetHypertextRecord("<A HREF=\"http://quillmart.com/cgi-bin/shopping.pl?MerchantID=M\">x</A>",
+                       {&special, 100}, "BuyQuillmart", "&Ribbon=red");
+    EXPECT_EQ(special, "&Ribbon=red");
+    GetHypertextRecord("<A HREF=\"http://quillmart.com/cgi-bin/shopping.pl?MerchantID=M&itemID=2\">x</A>",
+                       {&special, 100}, "BuyQuillmart", "&Ribbon=red");
+    EXPECT_EQ(special, "");
+}
+
+TEST_F(ExchangeRecordTest, RecordsLongerThan4096BytesAreWhole) {
+    std::string description(5000, 'd');
+    std::vector<std::string> v = Values(Hypertext(
+        "<A HREF=\"http://quillmart.com/cgi-bin/shopping.pl?itemID=1&itemDescription=" + description + "\">x</A>",
+        "BuyQuillmart"));
+    ASSERT_EQ(v.size(), 34u);
+    EXPECT_EQ(v[4], description);
+}
+
+TEST(ButtonType, Answers) {
+    test::ScriptedMessageBoxes boxes;
+    const std::string payPalForm =
+        "<FORM ACTION=\"https://www.paypal.com/cgi-bin/webscr\"><INPUT NAME=\"ITEM_NAME\" VALUE=\"x\"></FORM>";
+    struct Case {
+        std::string block;
+        const char* current;
+        const char* answer;
+        int cart;
+    } cases[] = {
+        {"", "", "KeepSettings", 0},
+        {payPalForm, "paypal", "KeepSettings", 2},
+        {payPalForm, "", "paypal,Form", 2},
+        {payPalForm, nullptr, "paypal,Form", 2},
+        {payPalForm + "<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=1\">x</A>", "", "QuillmartButton", 1},
+        {"<A HREF=\"https://www.paypal.com/xclick/cmd=_cart&item_number=4\">x</A>", "", "paypal,Hypertext", 2},
+        {"<A HREF=\"https://www.paypal.com/\">PayPal home</A>", "", "NoButton", 0},
+        {"<FORM><A HREF=\"http://justaddcommerce.com/x\"></A></FORM>", "", "justaddcommerce,Hypertext", 5},
+        {"<FORM ACTION=\"http://www.ccnow.com/\">", "", "ccnow,Form", 6},
+        {"<p>mail sales@quillmart.com</p>", "", "NoButton", 0},
+        {"<p>plain</p>", "", "NoButton", 0},
+    };
+    for (const Case& c : cases) {
+        int32_t cart = -1;
+        EXPECT_EQ(DetermineButtonType(c.block, c.current, &cart), c.answer) << c.block;
+        EXPECT_EQ(cart, c.cart) << c.block;
+    }
+}
+
+}  // namespace
+}  // namespace qm

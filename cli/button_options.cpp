@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "common/text.h"
+#include "platform/text.h"
 #include "engine/scan/tag_attributes.h"
 
 namespace qm::cli {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "cli/json.h"
-#include "common/text.h"
+#include "platform/text.h"
 
 namespace qm::cli {
 

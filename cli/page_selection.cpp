@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/text.h"
+#include "platform/text.h"
 #include "engine/write/page_file.h"
 
 namespace qm::cli {

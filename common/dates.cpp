@@ -1,7 +1,7 @@
 // Today's date as numbers, read from the standard 24-character local time text.
 #include "common/dates.h"
 
-#include "common/text.h"
+#include "platform/text.h"
 #include "platform/local_time.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/message_box.h"
 
 namespace qm {

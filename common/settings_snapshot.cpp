@@ -6,8 +6,8 @@
 
 #include "common/registry_data.h"
 #include "common/registry_keys.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "platform/message_box.h"
 #include "platform/registry_store.h"
 

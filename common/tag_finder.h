@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/text.h"
+#include "platform/text.h"
 
 namespace qm {
 

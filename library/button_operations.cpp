@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/caller.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "engine/write/add_modify.h"
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"

@@ -7,7 +7,7 @@
 
 #include "common/caller.h"
 #include "common/settings_snapshot.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/environment.h"
 #include "quillmart/utility.h"
 

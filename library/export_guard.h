@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/bstr.h"
 
 namespace qm {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/service_addresses.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 

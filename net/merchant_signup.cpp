@@ -5,7 +5,7 @@
 
 #include "common/caller.h"
 #include "common/service_addresses.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "net/internet_transfer.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 
 #include "common/caller.h"
 #include "common/service_addresses.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "pattern/pattern_file.h"
 #include "platform/data_folder.h"
 #include "platform/environment.h"

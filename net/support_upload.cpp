@@ -8,7 +8,7 @@
 #include "common/caller.h"
 #include "common/service_addresses.h"
 #include "common/settings_snapshot.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "net/internet_transfer.h"
 #include "net/service_pages.h"
 #include "platform/dialog.h"

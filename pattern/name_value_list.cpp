@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 
 namespace qm::platform {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "platform/environment.h"
 
 namespace qm::platform {

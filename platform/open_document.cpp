@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/environment.h"
 
 extern char** environ;

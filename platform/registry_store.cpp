@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/text.h"
+#include "platform/text.h"
 #include "platform/environment.h"
 
 namespace qm::platform {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "engine/model/value_sets.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "common/tag_finder.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/read/cart_domains.h"
 #include "engine/scan/cleanup.h"
 #include "engine/read/exchange_record.h"

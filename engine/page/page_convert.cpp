@@ -12,8 +12,8 @@
 
 #include "common/caller.h"
 #include "common/tag_finder.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/write/add_modify.h"
 #include "engine/read/cart_domains.h"
 #include "engine/read/exchange_record.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/tag_finder.h"
-#include "common/text.h"
+#include "platform/text.h"
 #include "engine/model/attribute_forms.h"
 #include "engine/model/button_state.h"
 #include "engine/read/cart_domains.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/model/button_state.h"
 #include "engine/model/markers.h"
 #include "engine/model/records.h"

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/model/attribute_forms.h"
 #include "engine/read/cart_domains.h"
 #include "engine/model/markers.h"

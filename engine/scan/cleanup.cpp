@@ -10,8 +10,8 @@
 
 #include "common/tag_finder.h"
 #include "common/caller.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/scan/ie_rebuild.h"
 #include "engine/model/markers.h"
 #include "engine/scan/page_edit.h"

@@ -2,8 +2,8 @@
 #include "engine/scan/ie_rebuild.h"
 
 #include "common/file_io.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/model/markers.h"
 
 namespace qm {

@@ -6,8 +6,8 @@
 #include "engine/scan/scan.h"
 
 #include "common/tag_finder.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/model/markers.h"
 #include "engine/model/records.h"
 #include "engine/scan/tag_attributes.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text.h"
+#include "platform/text.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "common/caller.h"
-#include "common/text.h"
+#include "platform/text.h"
 #include "engine/model/button_state.h"
 #include "engine/scan/tag_attributes.h"
 #include "engine/model/value_sets.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"
 #include "engine/model/value_sets.h"

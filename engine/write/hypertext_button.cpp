@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"
 #include "engine/model/value_sets.h"

@@ -3,7 +3,7 @@
 #include "engine/write/page_block.h"
 
 #include "common/error_messages.h"
-#include "common/text.h"
+#include "platform/text.h"
 #include "engine/write/button_common.h"
 #include "engine/write/form_button.h"
 #include "engine/model/value_sets.h"

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/model/button_state.h"
 #include "engine/model/markers.h"
 

@@ -14,8 +14,8 @@
 
 #include "common/caller.h"
 #include "common/error_messages.h"
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/write/add_modify.h"
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"

@@ -1,8 +1,8 @@
 // Buy links for the payment services PayPal, 2Checkout and NOCHEX.
 #include "engine/write/payment_buttons.h"
 
-#include "common/text.h"
-#include "common/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"
 #include "engine/model/service_addresses.h"

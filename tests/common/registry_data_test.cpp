@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/registry_data.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "support/message_boxes.h"
 #include "support/temp_registry.h"
 

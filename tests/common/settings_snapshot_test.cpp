@@ -7,7 +7,7 @@
 
 #include "common/registry_keys.h"
 #include "common/settings_snapshot.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "support/message_boxes.h"
 #include "support/temp_registry.h"
 

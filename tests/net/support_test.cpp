@@ -7,7 +7,7 @@
 
 #include "common/caller.h"
 #include "common/settings_snapshot.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "engine/page/page_convert.h"
 #include "net/internet_transfer.h"
 #include "net/service_pages.h"

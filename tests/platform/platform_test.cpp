@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 #include "quillmart/utility.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/error_messages.h"
-#include "common/trace.h"
+#include "platform/trace.h"
 #include "support/temp_dir.h"
 
 namespace qm {

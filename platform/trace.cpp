@@ -1,5 +1,5 @@
 // Trace writers: the library's size-limited "trace.log" and the installer's "trace-install.log".
-#include "common/trace.h"
+#include "platform/trace.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // ASCII text helpers shared by every subsystem: case-insensitive comparison and search.
-#include "common/text.h"
+#include "platform/text.h"
 
 #include <cstdint>
 #include <cstring>

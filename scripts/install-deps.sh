@@ -3,10 +3,11 @@
 set -eu
 kind=${1:-test}
 
-packages="cmake ninja-build g++ pkg-config binutils libsqlite3-dev libcurl4-openssl-dev"
+packages="cmake ninja-build g++ pkg-config binutils libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev \
+qt6-base-dev libgl-dev fonts-dejavu-core"
 if [ "$kind" = test ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev clang chromium openssl \
-libclang-rt-14-dev valgrind python3 python3-pyftpdlib"
+libclang-rt-14-dev valgrind python3 python3-pyftpdlib xvfb xdotool x11-apps imagemagick"
 fi
 
 missing=""

@@ -182,10 +182,17 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
     WebSite site = EmptyWebSite();
     int selection = -1, images = 0;
     const Image* image = &GetHypertextData(block, selection, images, site, special);
+    std::string formAccount;
     if (!*image->pID) {
         site.nCartType = RecognizeCart(block, 0, true, false);
-        if (site.nCartType == PAYPAL_CART)
+        if (site.nCartType == PAYPAL_CART) {
             image = &ConvertFormData(block, selection, images, site, special, kPayPalTagMapping);
+            // The form's seller is the button's account, as a PayPal link's is.
+            if (site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
+                formAccount = CartAndAccount(PAYPAL_CART, site.pNonQuillmartCartID);
+                site.pMerchantID = formAccount.c_str();
+            }
+        }
         else if (site.nCartType == HOSTED_CART && HoldsForm(block))
             image = &ConvertFormData(block, selection, images, site, special, kOwnFormMapping);
     }

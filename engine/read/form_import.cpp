@@ -11,6 +11,7 @@
 #include "engine/model/button_state.h"
 #include "engine/model/markers.h"
 #include "engine/model/records.h"
+#include "engine/scan/character_references.h"
 #include "engine/scan/tag_attributes.h"
 #include "engine/model/value_sets.h"
 #include "platform/message_box.h"
@@ -44,6 +45,7 @@ struct Mapping {
     std::array<std::string, kKeyCount> importTag;  // foreign field name; empty: not mapped
     std::array<std::string, kKeyCount> tagValue;   // learning: the sample value
     bool own = false;  // the library's own form: its other hidden inputs read as its link pairs
+    bool optionTitles = false;  // "itemAttributeN=onN": field osN takes its title from onN
 };
 
 int KeyIndex(std::string_view key) {
@@ -77,6 +79,7 @@ Mapping BuildMapping(std::string_view mappingText) {
     ForEachMappingPair(mappingText, '&', [&](std::string_view key, std::string_view field) {
         int index = KeyIndex(key);
         if (index >= 0) mapping.importTag[index] = field;  // a later pair wins
+        else if (key.starts_with("itemAttribute") && StartsWithNoCase(field, 0, "on")) mapping.optionTitles = true;
     });
     return mapping;
 }
@@ -118,9 +121,9 @@ char InputType(std::string_view type) {
 }
 
 // Reads the attributes of an INPUT tag from `pos` (after the tag word); returns the end.
-size_t ReadInput(std::string_view text, size_t pos, Field& field) {
+size_t ReadInput(std::string_view text, size_t pos, Field& field, bool utf8) {
     return ForEachAttribute(text, pos, [&](std::string_view name, std::string_view raw) {
-        std::string value = DecodeQuotes(CollapseBlanks(raw));
+        std::string value = DecodeQuotes(CollapseBlanks(raw), utf8);
         if (EqualsNoCase(name, "TYPE")) field.type = InputType(value);
         else if (EqualsNoCase(name, "NAME")) field.name = value;
         else if (EqualsNoCase(name, "VALUE")) { field.value = value; field.hasValue = true; }
@@ -141,10 +144,10 @@ struct FormEvents {
     virtual void Text(char) {}
 };
 
-size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
+size_t ReadSelect(std::string_view text, size_t pos, Field& field, bool utf8) {
     field.type = 'D';
     pos = ForEachAttribute(text, pos + kSelect.size(), [&](std::string_view name, std::string_view value) {
-        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value);
+        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value, utf8);
     });
     size_t end = FindNoCase(text, kSelectEnd, pos);
     size_t stop = end == std::string_view::npos ? text.size() : end;
@@ -154,7 +157,7 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
         std::string value;
         size_t after = ForEachAttribute(text.substr(0, stop), at + kOption.size(),
                                         [&](std::string_view name, std::string_view v) {
-            if (EqualsNoCase(name, "VALUE")) { value = DecodeQuotes(v); hasValue = true; }
+            if (EqualsNoCase(name, "VALUE")) { value = DecodeQuotes(v, utf8); hasValue = true; }
         });
         if (!hasValue) {
             // An option without VALUE submits its text.
@@ -163,7 +166,7 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
             std::string shown = CollapseBlanks(text.substr(after, next - after));
             size_t first = shown.find_first_not_of(' ');
             size_t last = shown.find_last_not_of(' ');
-            value = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+            value = first == std::string::npos ? "" : DecodeQuotes(shown.substr(first, last - first + 1), utf8);
         }
         field.value += value;
         field.value += '|';
@@ -172,20 +175,21 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
     return end == std::string_view::npos ? text.size() : end + kSelectEnd.size();
 }
 
-size_t ReadTextarea(std::string_view text, size_t pos, Field& field) {
+size_t ReadTextarea(std::string_view text, size_t pos, Field& field, bool utf8) {
     field.type = 'A';
     pos = ForEachAttribute(text, pos + kTextarea.size(), [&](std::string_view name, std::string_view value) {
-        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value);
+        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value, utf8);
         else if (EqualsNoCase(name, "ROWS")) field.rows = value;
         else if (EqualsNoCase(name, "COLS")) field.columns = value;
     });
     size_t end = FindNoCase(text, kTextareaEnd, pos);
     size_t stop = end == std::string_view::npos ? text.size() : end;
-    field.value = CollapseBlanks(text.substr(pos, stop - pos));
+    field.value = DecodeQuotes(CollapseBlanks(text.substr(pos, stop - pos)), utf8);
     return end == std::string_view::npos ? text.size() : end + kTextareaEnd.size();
 }
 
 void WalkForm(std::string_view text, FormEvents& events) {
+    const bool utf8 = LooksUtf8(text);  // the set character references decode into
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '<') {
@@ -200,19 +204,19 @@ void WalkForm(std::string_view text, FormEvents& events) {
             }
             if (StartsWithNoCase(text, pos, markers::kInput)) {
                 Field field;
-                pos = ReadInput(text, pos + markers::kInput.size(), field);
+                pos = ReadInput(text, pos + markers::kInput.size(), field, utf8);
                 events.Input(field);
                 continue;
             }
             if (StartsWithNoCase(text, pos, kSelect)) {
                 Field field;
-                pos = ReadSelect(text, pos, field);
+                pos = ReadSelect(text, pos, field, utf8);
                 events.Other(field);
                 continue;
             }
             if (StartsWithNoCase(text, pos, kTextarea)) {
                 Field field;
-                pos = ReadTextarea(text, pos, field);
+                pos = ReadTextarea(text, pos, field, utf8);
                 events.Other(field);
                 continue;
             }
@@ -367,14 +371,43 @@ void MapOwnAction(ImportState& state, WebSite& site, std::string_view action) {
     if (cgi != std::string_view::npos) site.pProcessingURL = KeepText(state, std::string(action.substr(0, cgi)));
 }
 
+// The digit of an option field "osN" or an option-title field "onN" (`prefix` "os" or "on"),
+// or -1.
+int OptionDigit(const std::string& name, std::string_view prefix) {
+    if (name.size() != 3 || !StartsWithNoCase(name, 0, prefix) || name[2] < '0' || name[2] > '9') return -1;
+    return name[2] - '0';
+}
+
+// With option titles, an option field "osN" is named by the value of "onN" when the form has
+// one, and a hidden "osN" with a title becomes a one-option list.
+// Gives an empty field when `field` takes no title.
+Field TitledOption(const Field& field, const std::array<const Field*, 10>& titles) {
+    int digit = OptionDigit(field.name, "os");
+    if (digit < 0 || !titles[static_cast<size_t>(digit)]) return Field{};
+    Field titled = field;
+    titled.name = titles[static_cast<size_t>(digit)]->value;
+    if (titled.type == 'H') {
+        titled.type = 'D';
+        titled.value = field.value + "|||";
+    }
+    return titled;
+}
+
 void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Field>& fields,
                WebSite& site, SpecialCommandsBuffer special) {
+    std::array<const Field*, 10> titles{};
+    if (mapping.optionTitles)
+        for (const Field& field : fields)
+            if (int digit = OptionDigit(field.name, "on"); digit >= 0 && !field.value.empty())
+                titles[static_cast<size_t>(digit)] = &field;
     size_t nextSlot = 0, areaUsed = 0;
     for (const Field& field : fields) {
         if (field.type == 'I' || field.type == 'S') continue;
         int key = -1;
         for (int i = 0; i < kKeyCount && key < 0; ++i)
             if (!mapping.importTag[i].empty() && EqualsNoCase(field.name, mapping.importTag[i])) key = i;
+        const Field titled = mapping.optionTitles && key < 0 ? TitledOption(field, titles) : Field{};
+        const Field& shown = titled.name.empty() ? field : titled;
         if (key == kItemCurrency) {
             if (special.text && special.text->size() + 14 + field.value.size() < special.size)
                 *special.text += "&itemCurrency=" + field.value;
@@ -384,11 +417,11 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
             ImportValue(state, key, field);
         } else if (mapping.own && field.type == 'H') {
             MapOwnHiddenField(state, site, special, field);
-        } else if (field.type != 'H') {
+        } else if (shown.type != 'H') {
             // Ten attribute slots and a 1024-byte area: further attributes are dropped.
-            std::string text = AttributeText(field);
+            std::string text = AttributeText(shown);
             if (nextSlot >= kAttributeSlots || areaUsed + text.size() + 1 > ImportState::kAttributeArea) {
-                WriteTraceF("form-import MapFields, attribute dropped %s.", field.name.c_str());
+                WriteTraceF("form-import MapFields, attribute dropped %s.", shown.name.c_str());
                 continue;
             }
             areaUsed += text.size() + 1;

@@ -48,7 +48,7 @@ void DecodeScriptPercent(char* text) {
 }
 
 template <typename F>
-void ForEachPair(char* query, char* end, F&& f, bool scriptLink = false) {
+void ForEachPair(char* query, char* end, F&& f, bool scriptLink = false, bool standard = false) {
     char* pos = query;
     while (pos < end && *pos) {
         char* pairEnd = pos;
@@ -65,8 +65,13 @@ void ForEachPair(char* query, char* end, F&& f, bool scriptLink = false) {
                 DecodeScriptPercent(pos);
                 DecodeScriptPercent(equals + 1);
             }
-            DecodeUrlEscapes(pos);
-            DecodeUrlEscapes(equals + 1);
+            if (standard) {
+                DecodeStandardEscapes(pos);
+                DecodeStandardEscapes(equals + 1);
+            } else {
+                DecodeUrlEscapes(pos);
+                DecodeUrlEscapes(equals + 1);
+            }
             f(static_cast<const char*>(pos), static_cast<const char*>(equals + 1));
         }
         pos = next;
@@ -114,9 +119,10 @@ const char* ReadPaymentLink(char* start, char* end, Image& image, bool acceptXcl
     if (!query) return nullptr;
     char* queryEnd = CutQuery(query, end);
     const char* account = nullptr;
+    // The payment services decode their links as any form decoder does.
     ForEachPair(query, queryEnd, [&](const char* key, const char* value) {
         if (const char* found = map(key, value, image)) account = found;
-    });
+    }, false, true);
     return account;
 }
 

@@ -170,7 +170,13 @@ TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     EXPECT_EQ(v[3], "K1");
     EXPECT_EQ(v[6], "4");
     EXPECT_EQ(v[22], "x.gif");
-    EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "");
+    // The account is value 3 whatever the action (it used to be lost).
+    EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "PayPal|me@example.com");
+    // A link's account is decoded like its other values.
+    v = Values(Hypertext("<A HREF=\"https://www.paypal.com/cgi-bin/webscr?cmd=_cart&business=seller%40example.com"
+                         "&item_number=9&item_name=Tea+%22XL%22\">Buy</A>", "BuyPayPal"));
+    EXPECT_EQ(v[2], "PayPal|seller@example.com");
+    EXPECT_EQ(v[4], "Tea \"XL\"");
 }
 
 TEST_F(ExchangeRecordTest, ActionsAndPageSettings) {

@@ -184,17 +184,18 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
     const Image* image = &GetHypertextData(block, selection, images, site, special);
     std::string formAccount;
     if (!*image->pID) {
-        site.nCartType = RecognizeCart(block, 0, true, false);
-        if (site.nCartType == PAYPAL_CART) {
-            image = &ConvertFormData(block, selection, images, site, special, kPayPalTagMapping);
-            // The form's seller is the button's account, as a PayPal link's is.
-            if (site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
-                formAccount = CartAndAccount(PAYPAL_CART, site.pNonQuillmartCartID);
+        const bool form = HoldsForm(block);
+        const int32_t formCart = form ? FormCart(block) : UNDEFINED_CART;
+        site.nCartType = formCart != UNDEFINED_CART ? formCart : RecognizeCart(block, 0, true, false);
+        const int32_t cart = site.nCartType;
+        if (cart == PAYPAL_CART || (form && (cart == HOSTED_CART || cart == TWOCHECKOUT_CART || cart == NOCHEX_CART))) {
+            image = &ConvertFormData(block, selection, images, site, special, CartMapping(cart));
+            // A payment form's seller is the button's account, as a payment link's is.
+            if (cart != HOSTED_CART && site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
+                formAccount = CartAndAccount(cart, site.pNonQuillmartCartID);
                 site.pMerchantID = formAccount.c_str();
             }
         }
-        else if (site.nCartType == HOSTED_CART && HoldsForm(block))
-            image = &ConvertFormData(block, selection, images, site, special, kOwnFormMapping);
     }
     if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
 

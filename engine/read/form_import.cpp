@@ -48,6 +48,19 @@ struct Mapping {
     bool optionTitles = false;  // "itemAttributeN=onN": field osN takes its title from onN
 };
 
+// Whether `name` is one of the "|"-separated field names of `tags`.
+bool NamesField(std::string_view tags, std::string_view name) {
+    if (tags.empty()) return false;
+    size_t pos = 0;
+    while (true) {
+        size_t bar = tags.find('|', pos);
+        if (EqualsNoCase(tags.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos), name))
+            return true;
+        if (bar == std::string_view::npos) return false;
+        pos = bar + 1;
+    }
+}
+
 int KeyIndex(std::string_view key) {
     for (int i = 0; i < kKeyCount; ++i)
         if (kKeyNames[i] == key) return i;
@@ -71,6 +84,7 @@ void ForEachMappingPair(std::string_view text, char separator, F&& f) {
 
 Mapping BuildMapping(std::string_view mappingText) {
     Mapping mapping;
+    mappingText = NamedMapping(mappingText);
     if (mappingText == kOwnFormMapping) {
         for (int i = 0; i < kKeyCount; ++i) mapping.importTag[i] = kKeyNames[i];
         mapping.own = true;
@@ -250,10 +264,10 @@ public:
     void Input(Field& field) override {
         const std::string& account = map_.importTag[kNonQuillmartCartID];
         const std::string& checkout = map_.importTag[kReviewCheckout];
-        if (!account.empty() && EqualsNoCase(field.name, account)) {
+        if (NamesField(account, field.name)) {
             st_.account = field.value;
             site_.pNonQuillmartCartID = st_.account.c_str();
-        } else if (!checkout.empty() && EqualsNoCase(field.name, checkout)) {
+        } else if (NamesField(checkout, field.name)) {
             st_.image.nType = IMAGE_REVIEW_ORDER;
             st_.image.pAddToOrderMethod = kBuyReviewCheckout.data();
         }
@@ -405,7 +419,7 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
         if (field.type == 'I' || field.type == 'S') continue;
         int key = -1;
         for (int i = 0; i < kKeyCount && key < 0; ++i)
-            if (!mapping.importTag[i].empty() && EqualsNoCase(field.name, mapping.importTag[i])) key = i;
+            if (NamesField(mapping.importTag[i], field.name)) key = i;
         const Field titled = mapping.optionTitles && key < 0 ? TitledOption(field, titles) : Field{};
         const Field& shown = titled.name.empty() ? field : titled;
         if (key == kItemCurrency) {
@@ -461,6 +475,51 @@ private:
 };
 
 }  // namespace
+
+std::string_view NamedMapping(std::string_view name) {
+    if (EqualsNoCase(name, "PayPal")) return kPayPalTagMapping;
+    if (EqualsNoCase(name, "JAC")) return kJacTagMapping;
+    if (EqualsNoCase(name, "2Checkout")) return kTwoCheckoutTagMapping;
+    if (EqualsNoCase(name, "NOCHEX")) return kNochexTagMapping;
+    return name;
+}
+
+int32_t FormCart(std::string_view form) {
+    size_t start = FindNoCase(form, markers::kForm);
+    if (start == std::string_view::npos) return UNDEFINED_CART;
+    size_t close = start;
+    ForEachAttribute(form, start + markers::kForm.size(), [&](std::string_view name, std::string_view value) {
+        if (EqualsNoCase(name, "ACTION")) close = static_cast<size_t>(value.data() + value.size() - form.data());
+    });
+    if (close > start) {
+        int32_t cart = RecognizeCart(form.substr(start, close - start), 0, true, false);
+        if (cart != UNDEFINED_CART) return cart;
+    }
+    // A command value: "_cart" or "_xclick" after a quote or "=" and before a quote, blank or ">".
+    auto command = [&](std::string_view word) {
+        for (size_t at = FindNoCase(form, word); at != std::string_view::npos; at = FindNoCase(form, word, at + 1)) {
+            char before = at > 0 ? form[at - 1] : ' ';
+            char after = at + word.size() < form.size() ? form[at + word.size()] : '>';
+            if ((before == '"' || before == '\'' || before == '=') &&
+                (after == '"' || after == '\'' || after == '>' || IsTagBlank(after)))
+                return true;
+        }
+        return false;
+    };
+    const bool payPalCommand = command("_cart") || command("_xclick");
+    return payPalCommand && FindNoCase(form, "business") != std::string_view::npos ? PAYPAL_CART : UNDEFINED_CART;
+}
+
+std::string_view CartMapping(int32_t cart) {
+    switch (cart) {
+        case HOSTED_CART: return kOwnFormMapping;
+        case PAYPAL_CART: return kPayPalTagMapping;
+        case TWOCHECKOUT_CART: return kTwoCheckoutTagMapping;
+        case NOCHEX_CART: return kNochexTagMapping;
+        case JAC_CART: return kJacTagMapping;
+        default: return {};
+    }
+}
 
 ImportState& Imports() { return g_imports; }
 void ResetImports() { g_imports = ImportState{}; }

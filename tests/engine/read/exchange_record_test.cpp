@@ -179,6 +179,56 @@ TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     EXPECT_EQ(v[4], "Tea \"XL\"");
 }
 
+// The foreign forms real pages hold read through the mapping of the cart their action (or, for a
+// form caught by a script, their fields) names.
+TEST_F(ExchangeRecordTest, ForeignForms) {
+    struct Case {
+        const char* name;
+        const char* form;
+        const char* merchant;
+        const char* id;
+        const char* description;
+        const char* price;
+        const char* qty;
+    } cases[] = {
+        {"2Checkout", "<form action='https://www.2checkout.com/2co/buyer/purchase' method='post'>"
+                      "<input type='hidden' name='sid' value='1303908'><input type='hidden' name='product_id' value='7'>"
+                      "<input type='hidden' name='quantity' value='2'><input type=submit value='Buy'></form>",
+         "2Checkout|1303908", "7", "", "", "2"},
+        {"2Checkout lines", "<form action=\"https://www.2checkout.com/checkout/purchase\">"
+                            "<input name=\"sid\" value=\"99\"><input name=\"cart_order_id\" value=\"A1\">"
+                            "<input name=\"li_0_name\" value=\"Tea &amp; cake\"><input name=\"li_0_price\" value=\"3.00\"></form>",
+         "2Checkout|99", "A1", "Tea & cake", "3.00", "1"},
+        {"NOCHEX", "<form action=\"https://secure.nochex.com/\" method=\"post\">"
+                   "<input value=\"shop@example.com\" name=\"merchant_id\" type=\"hidden\">"
+                   "<input value=\"12.50\" name=\"amount\" type=\"hidden\"><input value=\"Lamp\" name=\"description\">"
+                   "<input value=\"L-9\" name=\"order_id\" type=\"hidden\"></form>",
+         "NOCHEX|shop@example.com", "L-9", "Lamp", "12.50", "1"},
+        {"PayPal posting to #", "<form action=\"#\" method=\"post\"><input type=\"hidden\" name=\"cmd\" value=\"_cart\">"
+                                "<input type=\"hidden\" name=\"add\" value=\"1\"><input type=\"hidden\" name=\"business\" value=\"me@example.com\">"
+                                "<input type=\"hidden\" name=\"item_name\" value=\"Mug\"><input type=\"hidden\" name=\"item_number\" value=\"M2\">"
+                                "<input type=\"hidden\" name=\"amount\" value=\"8.00\"></form>",
+         "PayPal|me@example.com", "M2", "Mug", "8.00", "1"},
+        {"not a cart", "<form action=\"cart.php\"><input type=\"hidden\" name=\"business\" value=\"x\">"
+                       "<input name=\"item\" value=\"1\"><input type=submit value=\"Add to Cart\"></form>",
+         "", "", "", "", "1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> v = Values(Hypertext(c.form, "Other"));
+        ASSERT_EQ(v.size(), 34u) << c.name;
+        EXPECT_EQ(v[2], c.merchant) << c.name;
+        EXPECT_EQ(v[3], c.id) << c.name;
+        EXPECT_EQ(v[4], c.description) << c.name;
+        EXPECT_EQ(v[6], c.price) << c.name;
+        EXPECT_EQ(v[30], c.qty) << c.name;
+    }
+    // The import takes the mappings by name too.
+    std::string special;
+    std::vector<std::string> v = Values(ConvertFormRecord(cases[2].form, {&special, 100}, "", "nochex"));
+    EXPECT_EQ(v[3], "L-9");
+    EXPECT_EQ(v[6], "12.50");
+}
+
 TEST_F(ExchangeRecordTest, ActionsAndPageSettings) {
     EXPECT_EQ(Hypertext("<A HREF=x>", nullptr), "BstrGetHypertextData, No action.");
     EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"BstrGetHypertextData, No action."});

@@ -177,6 +177,10 @@ Bounds FindBounds(std::string_view copy, int& imageCount) {
         size_t lt = copy.find('<', pos);
         if (lt == std::string_view::npos) break;
         pos = lt;
+        if (StartsWithNoCase(copy, pos, markers::kCommentStart)) {
+            pos = markers::CommentEnd(copy, pos);  // a commented-out link is no button
+            continue;
+        }
         if (StartsWithNoCase(copy, pos, markers::kLink)) {
             bounds.start = pos;
             bool metImage = false;

@@ -93,6 +93,16 @@ TEST(HypertextReader, EveryKeyOfTheHostedLink) {
     EXPECT_EQ(r.images, 1);              // a text link of a recognised cart counts as one
 }
 
+// A link inside a comment is no button; the live link after it is read.
+TEST(HypertextReader, CommentedOutLinks) {
+    const std::string old = "<!-- <A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=OLD\">x</A> -->";
+    Read r = ReadBlock(old);
+    EXPECT_EQ(S(r.image.pID), "");
+    EXPECT_EQ(Value(r.site.nCartType), UNDEFINED_CART);
+    r = ReadBlock("<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=NEW\">y</A>" + old);
+    EXPECT_EQ(S(r.image.pID), "NEW");
+}
+
 TEST(HypertextReader, BuyMethods) {
     struct Case {
         const char* query;

@@ -7,6 +7,7 @@
 #include "engine/model/button_state.h"
 #include "engine/model/service_addresses.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -74,8 +75,10 @@ void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields
 // The picture input of a converted form as the link's picture.
 void AppendFormPicture(std::string& out, std::string_view input) {
     size_t src = FindNoCase(input, "src=");
-    size_t close = input.find('>', src);
-    std::string_view attributes = input.substr(src, (close == std::string_view::npos ? input.size() : close) - src);
+    // The tag's end, where a ">" inside a quoted value does not count.
+    size_t close = TagEnd(input, 0);
+    if (close > src && close <= input.size() && input[close - 1] == '>') --close;
+    std::string_view attributes = input.substr(src, close > src ? close - src : 0);
     out += "<img ";
     out += attributes;
     if (FindNoCase(attributes, "border=") == std::string_view::npos) out += " border=0";

@@ -95,6 +95,22 @@ TEST_F(PageConvertTest, ButtonsLeftAreReported) {
     EXPECT_NE(out.find("itemPrice=9.95&"), std::string::npos) << out;
 }
 
+// A ">" inside a quoted value does not end the tag (the conversion used to leave ` 1m">` as
+// visible text).
+TEST_F(PageConvertTest, QuotedGreaterThanStaysInsideItsTag) {
+    for (const char* settings : {"HT2041|http://www.quillmart.com/|hilltop", "PayPal|a@b.com"}) {
+        std::string out = ConvertToHypertext(
+            "<p><form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">\r\n"
+            "<input type=\"hidden\" name=\"item_number\" value=\"T1\">\r\n"
+            "<input type=\"hidden\" name=\"on1\" value=\"Size\"><input type=\"hidden\" name=\"os1\" value=\"Size >1m\">\r\n"
+            "<input type=\"image\" src=\"b.gif\" alt=\"Buy > now\">\r\n</form></p>",
+            dir_.File("gt.html").c_str(), settings);
+        EXPECT_EQ(out.find("1m\">"), std::string::npos) << out;
+        EXPECT_EQ(out.find(" now\">"), std::string::npos) << out;
+        EXPECT_NE(out.find("T1"), std::string::npos) << out;
+    }
+}
+
 TEST_F(PageConvertTest, ConversionBackupsAndRefusal) {
     const std::string page = dir_.Write("shop.html", "x");
     const char* settings = "M|http://www.quillmart.com/|d";

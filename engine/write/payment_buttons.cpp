@@ -106,7 +106,7 @@ std::string OutputPayPalHypertextButtonCode(const char* action, Image& image, st
     else if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kPayPalPurchase.address);
     out += "cmd=_cart&business=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) AppendPayPalItem(out, image, fields);
     else if (type == IMAGE_REVIEW_ORDER) out += "&display=1";
     AppendGenerator(out, false);
@@ -144,7 +144,7 @@ std::string Output2CheckoutHypertextButtonCode(const char* action, Image& image,
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kTwoCheckoutPurchase.address);
     out += "?x_Login=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     out += "&x_Show_Form=PAYMENT_FORM";
     AddIf(out, "&x_Color_Background=", Field(fields, 5));
     AddIf(out, "&x_Color_Link=", Field(fields, 6));
@@ -177,7 +177,7 @@ std::string OutputNochexHypertextButtonCode(const char* action, Image& image, st
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kNochexCheckout.address);
     out += "?email=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) {
         out += "&itemID=" + EncodeStandard(View(image.pID));
         if (Present(image.pDescription)) out += "&description=" + EncodeStandard(image.pDescription);

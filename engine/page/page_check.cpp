@@ -376,8 +376,10 @@ std::string CheckData(std::string_view page, const char* fileName, const char* s
     if (imageInsideLink) return std::string(kSuccess);
     BlankComments(prepared);
 
-    int32_t cart = UNDEFINED_CART;
-    std::string type = DetermineButtonType(prepared, "", &cart);
+    int32_t cart = UNDEFINED_CART, otherPayment = UNDEFINED_CART;
+    std::string type = DetermineButtonType(prepared, "", &cart, &otherPayment);
+    // 2Checkout and NOCHEX code is converted too, so it is asked about like PayPal code.
+    if (cart == UNDEFINED_CART) cart = otherPayment;
     // The conversion question is asked only when the conversion would change the page.
     if (cart != UNDEFINED_CART && cart != HOSTED_CART && PageWouldConvert(prepared, defaults, siteSettings)) {
         if (cart != defaults.nCartType) return std::string(kNonQuillmartCart);

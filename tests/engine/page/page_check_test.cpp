@@ -63,6 +63,10 @@ TEST_F(PageCheckTest, Answers) {
         {"PayPal form without item number",
          "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x></form>",
          "PayPal|a@b", "Success"},
+        {"2Checkout form under a hosted default",
+         "<form action='https://www.2checkout.com/2co/buyer/purchase'><input type='hidden' name='sid' value='1'>"
+         "<input type='hidden' name='product_id' value='7'></form>", kDefaults,
+         "CONVERT_CART|This file currently has non-Quillmart shopping cart code. Convert shopping cart code in file?"},
         {"PayPal link without item number under a hosted default",
          "<a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b&amount=3\">x</a>", kDefaults, "Success"},
         {"hosted link under a PayPal default", HostedLink("MerchantID=M9&itemID=1"), "PayPal|a@b",

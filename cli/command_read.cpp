@@ -9,6 +9,7 @@
 #include "cli/prompt.h"
 #include "engine/read/cart_domains.h"
 #include "engine/read/exchange_record.h"
+#include "engine/read/form_import.h"
 #include "engine/read/hypertext_reader.h"
 #include "engine/model/records.h"
 
@@ -24,10 +25,13 @@ void Print(const std::string& record, bool json, const std::string& prefix) {
 int ReadAll(const std::string& page, const std::string& action, bool json) {
     size_t found = 0;
     for (const PageBlock& block : PageBlocks(page)) {
-        int32_t cart = RecognizeCart(block.text, 0, true, false);
+        int32_t cart = block.form ? FormCart(block.text) : UNDEFINED_CART;
+        if (cart == UNDEFINED_CART) cart = RecognizeCart(block.text, 0, true, false);
         if (cart == UNDEFINED_CART) continue;
         std::string special;
         std::string record = GetHypertextRecord(block.text, {&special, 1000}, action.c_str(), nullptr);
+        // A block that names a cart but reads as no button (no item, no merchant) is left out.
+        if (record.starts_with("\"\",\"\",\"\",\"\",")) continue;
         std::string prefix = "@" + std::to_string(block.offset) + " " + std::string(CartDisplayName(cart)) +
                              (block.form ? " form " : " link ");
         if (json) {

@@ -38,8 +38,9 @@ constexpr size_t kLinkLimit = 2000;
 constexpr size_t kFormSpecialSize = 4096;
 constexpr size_t kLinkSpecialSize = 1000;
 constexpr std::string_view kOriginalFolder = "Original";
-// The tags the conversion walk acts on: cart blocks and their wrappers, forms, and links.
-constexpr std::array<std::string_view, 7> kConversionTags = {"Q", "/Q", "FO", "/F", "A ", "A\r", "A\n"};
+// The tags the conversion walk acts on: cart blocks and their wrappers, forms, links, and
+// comments (stepped over whole).
+constexpr std::array<std::string_view, 8> kConversionTags = {"Q", "/Q", "FO", "/F", "A ", "A\r", "A\n", "!-"};
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -110,7 +111,8 @@ public:
         out_.clear();
         out_.reserve(in_.size() + 4096);
         TagFinder tags(in_, kConversionTags);
-        for (size_t pos = tags.Next(0); pos < in_.size(); pos = tags.Next(pos)) pos = Step(pos);
+        // A dry run ends at the first button it would convert.
+        for (size_t pos = tags.Next(0); pos < in_.size() && !wouldConvert_; pos = tags.Next(pos)) pos = Step(pos);
         if (button_) ConvertPending(in_.size(), false);  // an unclosed button stays as it was
         out_.append(in_.substr(copied_));
     }
@@ -131,6 +133,9 @@ private:
         const char second = pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0';
         switch (second) {
             case 'q': case 'f': break;
+            case '!':
+                // Commented-out code is not converted.
+                return StartsWithNoCase(in_, pos, markers::kCommentStart) ? markers::CommentEnd(in_, pos) : pos + 1;
             case 'a': if (button_) return pos + 1; break;
             case '/': {
                 const char third = pos + 2 < in_.size() ? ToLowerAscii(in_[pos + 2]) : '\0';
@@ -190,12 +195,22 @@ private:
         int selection = -1, images = 0;
         WebSite read = EmptyWebSite();
         std::string special;
-        Image image = ConvertFormData(in_.substr(importStart, importEnd - importStart), selection, images,
-                                      read, {&special, kFormSpecialSize}, mapping_);
+        // A form is read with the mapping of the cart its action names, else the page's.
+        std::string_view form = in_.substr(importStart, importEnd - importStart);
+        std::string_view mapping = CartMapping(FormCart(form));
+        Image image = ConvertFormData(form, selection, images, read, {&special, kFormSpecialSize},
+                                      mapping.empty() ? mapping_ : mapping);
         PassConversionValuesToWriters();
         // A form that names no item and is no checkout button is not cart code (a search or
-        // contact form): it stays as it is.
-        if (!*image.pID && image.nType != IMAGE_REVIEW_ORDER) return;
+        // contact form): it stays as it is. A cart's form without an item is reported.
+        if (!*image.pID && image.nType != IMAGE_REVIEW_ORDER) {
+            if (FormCart(form) != UNDEFINED_CART) Leave(importStart, "the form names no item number");
+            return;
+        }
+        if (dryRun_) {
+            wouldConvert_ = true;
+            return;
+        }
         image.nPopupWidth = width_;
         image.nPopupHeight = height_;
         image.pQuantityMethod = kQuantityFixed.data();
@@ -260,6 +275,15 @@ private:
         special_.clear();
         Image image = GetHypertextData(link, selection, images, read, {&special_, kLinkSpecialSize});
         if (read.nCartType == UNDEFINED_CART) return pos + 2;
+        // A buy link whose item number cannot be carried over stays as it was.
+        if (image.nType == IMAGE_ADD_ITEM && !*image.pID) {
+            Leave(pos, "the link names no item number");
+            return end;
+        }
+        if (dryRun_) {
+            wouldConvert_ = true;
+            return end;
+        }
         if (defaults_.nCartType == HOSTED_CART) {
             image.pAddToOrderMethod = defaults_.pBuyButtonMethod ? defaults_.pBuyButtonMethod : kEmptyText;
             image.pQuantityMethod = defaults_.pQuantityMethod ? defaults_.pQuantityMethod : kEmptyText;
@@ -290,12 +314,39 @@ private:
     bool converted_ = false;
     std::string special_;
     std::string html_;  // the terminated copy of the button handed to the writer
+    bool dryRun_ = false, wouldConvert_ = false;
+
+    // A button the conversion leaves as it was, with the reason, for the report.
+    void Leave(size_t at, std::string_view why) {
+        if (dryRun_) return;
+        std::string line = std::string(file_ ? file_ : "") + ": button at byte " + std::to_string(at) + " left as it was: " + std::string(why);
+        WriteTraceF("page-convert %s.", line.c_str());
+        ConversionReport().push_back(std::move(line));
+    }
 
 public:
     bool Converted() const { return converted_; }
+    // Runs the walk without writing: whether any button would be converted.
+    bool WouldConvert() {
+        dryRun_ = true;
+        Run();
+        return wouldConvert_;
+    }
 };
 
+std::vector<std::string> g_report;
+
 }  // namespace
+
+std::vector<std::string>& ConversionReport() { return g_report; }
+
+bool PageWouldConvert(std::string_view page, const RegistryData& defaults, const char* siteSettings) {
+    int32_t pageCart = UNDEFINED_CART;
+    DetermineButtonType(page, "", &pageCart);
+    std::string unused;
+    Converter converter(page, nullptr, defaults, siteSettings, pageCart, kDefaultPopupWidth, kDefaultPopupHeight, unused);
+    return converter.WouldConvert();
+}
 
 std::string PagePath(const char* fileName) {
     std::string path = fileName ? fileName : "";
@@ -376,6 +427,7 @@ std::string ExtractPageBody(std::string_view page) {
 }
 
 std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings) {
+    g_report.clear();
     if (!siteSettings || std::string_view(siteSettings).size() >= kSettingsLimit) {
         platform::ShowMessageBox(0, "Convert To Hypertext, invalid Site Settings.", kCaption, MB_OK);
         return ForCaller(std::string(page));

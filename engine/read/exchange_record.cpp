@@ -63,6 +63,12 @@ std::string CartAndAccount(int32_t cart, std::string_view account) {
     return text;
 }
 
+// A block whose first button tag is a FORM (before any link) is a form button.
+bool HoldsForm(std::string_view block) {
+    size_t form = FindNoCase(block, markers::kForm);
+    return form != std::string_view::npos && FindNoCase(block.substr(0, form), markers::kLink) == std::string_view::npos;
+}
+
 }  // namespace
 
 ExchangeState& Exchanges() { return g_exchanges; }
@@ -176,10 +182,20 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
     WebSite site = EmptyWebSite();
     int selection = -1, images = 0;
     const Image* image = &GetHypertextData(block, selection, images, site, special);
+    std::string formAccount;
     if (!*image->pID) {
-        site.nCartType = RecognizeCart(block, 0, true, false);
-        if (site.nCartType == PAYPAL_CART)
-            image = &ConvertFormData(block, selection, images, site, special, kPayPalTagMapping);
+        const bool form = HoldsForm(block);
+        const int32_t formCart = form ? FormCart(block) : UNDEFINED_CART;
+        site.nCartType = formCart != UNDEFINED_CART ? formCart : RecognizeCart(block, 0, true, false);
+        const int32_t cart = site.nCartType;
+        if (cart == PAYPAL_CART || (form && (cart == HOSTED_CART || cart == TWOCHECKOUT_CART || cart == NOCHEX_CART))) {
+            image = &ConvertFormData(block, selection, images, site, special, CartMapping(cart));
+            // A payment form's seller is the button's account, as a payment link's is.
+            if (cart != HOSTED_CART && site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
+                formAccount = CartAndAccount(cart, site.pNonQuillmartCartID);
+                site.pMerchantID = formAccount.c_str();
+            }
+        }
     }
     if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
 
@@ -263,6 +279,8 @@ public:
             }
             if (hit.cart == HOSTED_CART) Take("quillmart", HOSTED_CART);
             else if (hit.cart == PAYPAL_CART) PayPalHit();
+            else if (otherPayment == UNDEFINED_CART && (hit.cart == TWOCHECKOUT_CART || hit.cart == NOCHEX_CART))
+                otherPayment = hit.cart;
             pos = hit.pos + hit.length;
         }
     }
@@ -270,6 +288,7 @@ public:
     std::string_view word;
     std::string_view wordKind;
     int32_t cart = UNDEFINED_CART;
+    int32_t otherPayment = UNDEFINED_CART;  // the first 2Checkout or NOCHEX code, not answered
 
 private:
     void Tag(size_t pos) {
@@ -353,12 +372,15 @@ private:
 
 }  // namespace
 
-std::string DetermineButtonType(std::string_view block, const char* currentInput, int32_t* cart) {
+std::string DetermineButtonType(std::string_view block, const char* currentInput, int32_t* cart,
+                                int32_t* otherPayment) {
     if (cart) *cart = UNDEFINED_CART;
+    if (otherPayment) *otherPayment = UNDEFINED_CART;
     if (block.empty()) return "KeepSettings";
     ButtonTypeWalk walk(block);
     walk.Run();
     if (cart) *cart = walk.cart;
+    if (otherPayment) *otherPayment = walk.otherPayment;
     if (walk.word.empty()) return "NoButton";
     if (walk.word == "quillmart") return "QuillmartButton";
     if (currentInput && walk.word == currentInput) return "KeepSettings";

@@ -8,6 +8,7 @@
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -29,8 +30,7 @@ std::string LeadingText(std::string_view html) {
         if (stop == std::string_view::npos) { out.append(html.substr(pos)); break; }
         out.append(html.substr(pos, stop - pos));
         if (stop == picture) break;
-        size_t close = html.find('>', link);
-        pos = close == std::string_view::npos ? html.size() : close + 1;
+        pos = TagEnd(html, link);
     }
     return out;
 }
@@ -63,9 +63,8 @@ std::string OnMouseUpLine(const Image& image) {
 std::string ButtonLines(const Image& image, bool popUp) {
     std::string out;
     if (Filled(image.pImageFilename)) {
-        out = std::string(kIndent) + "<INPUT TYPE=IMAGE SRC=\"" + FormValue(image.pImageFilename) +
-              "\" WIDTH=" + std::string(View(image.pImageWidth)) + " HEIGHT=" +
-              std::string(View(image.pImageHeight));
+        out = std::string(kIndent) + "<INPUT TYPE=IMAGE SRC=\"" + FormValue(image.pImageFilename) + "\"";
+        AppendSize(out, image);
         return out + (popUp ? " BORDER=0 \r\n" + OnMouseUpLine(image) : "  BORDER=0>\r\n");
     }
     const std::string& caption = Buttons().convertedSubmitCaption;

@@ -7,6 +7,7 @@
 #include "engine/model/button_state.h"
 #include "engine/model/service_addresses.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -40,8 +41,8 @@ void CloseLink(std::string& out, const Image& image, const OldLink& old, bool li
 }
 
 void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields& fields) {
-    out += "&item_number=" + EncodeValue(View(image.pID), false);
-    if (Present(image.pDescription)) out += "&item_name=" + EncodeValue(image.pDescription, false);
+    out += "&item_number=" + EncodeStandard(View(image.pID));
+    if (Present(image.pDescription)) out += "&item_name=" + EncodeStandard(image.pDescription);
     if (Present(image.pPrice)) {
         CheckPrice(image.pPrice);
         out += "&amount=" + std::string(image.pPrice);
@@ -62,7 +63,7 @@ void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields
     if (Is(image.pQuantityMethod, kQuantityEdit)) out += "&undefined_quantity=1";
     else out += "&add=" + std::string(Filled(image.pQty) ? image.pQty : "1");
     for (int i = 0; i < 3; ++i)
-        if (Filled(image.pAttribute[i])) out += "&on" + std::to_string(i) + "=" + image.pAttribute[i];
+        if (Filled(image.pAttribute[i])) out += "&on" + std::to_string(i) + "=" + EncodeStandard(image.pAttribute[i]);
     if (shipping) {
         out += "&shipping=" + std::string(image.pShippingAmount);
         if (Is(Field(fields, 10), "True")) out += "&shipping2=" + std::string(image.pShippingAmount);
@@ -74,8 +75,10 @@ void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields
 // The picture input of a converted form as the link's picture.
 void AppendFormPicture(std::string& out, std::string_view input) {
     size_t src = FindNoCase(input, "src=");
-    size_t close = input.find('>', src);
-    std::string_view attributes = input.substr(src, (close == std::string_view::npos ? input.size() : close) - src);
+    // The tag's end, where a ">" inside a quoted value does not count.
+    size_t close = TagEnd(input, 0);
+    if (close > src && close <= input.size() && input[close - 1] == '>') --close;
+    std::string_view attributes = input.substr(src, close > src ? close - src : 0);
     out += "<img ";
     out += attributes;
     if (FindNoCase(attributes, "border=") == std::string_view::npos) out += " border=0";
@@ -103,7 +106,7 @@ std::string OutputPayPalHypertextButtonCode(const char* action, Image& image, st
     else if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kPayPalPurchase.address);
     out += "cmd=_cart&business=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) AppendPayPalItem(out, image, fields);
     else if (type == IMAGE_REVIEW_ORDER) out += "&display=1";
     AppendGenerator(out, false);
@@ -141,7 +144,7 @@ std::string Output2CheckoutHypertextButtonCode(const char* action, Image& image,
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kTwoCheckoutPurchase.address);
     out += "?x_Login=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     out += "&x_Show_Form=PAYMENT_FORM";
     AddIf(out, "&x_Color_Background=", Field(fields, 5));
     AddIf(out, "&x_Color_Link=", Field(fields, 6));
@@ -149,8 +152,8 @@ std::string Output2CheckoutHypertextButtonCode(const char* action, Image& image,
     if (Filled(Field(fields, 4))) out += "&x_Receipt_Link_Method=LINK&x_Receipt_Link_URL=" + std::string(Field(fields, 4));
     out += "&x_Email_Customer=TRUE&x_Email_Merchant=TRUE";
     if (type == IMAGE_ADD_ITEM) {
-        out += "&x_Invoice_Num=" + EncodeValue(View(image.pID), false);
-        if (Present(image.pDescription)) out += "&x_Description=" + EncodeValue(image.pDescription, false);
+        out += "&x_Invoice_Num=" + EncodeStandard(View(image.pID));
+        if (Present(image.pDescription)) out += "&x_Description=" + EncodeStandard(image.pDescription);
         CheckPrice(image.pPrice);
         out += "&x_Amount=" + std::string(View(image.pPrice));
     }
@@ -174,10 +177,10 @@ std::string OutputNochexHypertextButtonCode(const char* action, Image& image, st
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kNochexCheckout.address);
     out += "?email=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) {
-        out += "&itemID=" + EncodeValue(View(image.pID), false);
-        if (Present(image.pDescription)) out += "&description=" + EncodeValue(image.pDescription, false);
+        out += "&itemID=" + EncodeStandard(View(image.pID));
+        if (Present(image.pDescription)) out += "&description=" + EncodeStandard(image.pDescription);
         CheckPrice(image.pPrice);
         out += "&amount=" + std::string(View(image.pPrice));
     }

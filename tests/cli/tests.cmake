@@ -35,3 +35,14 @@ set_tests_properties(cli_check_needs_settings PROPERTIES WILL_FAIL TRUE)
 add_test(NAME cli_import_all_json
   COMMAND quillmart import --all --json ${CMAKE_SOURCE_DIR}/examples/shop.html)
 set_tests_properties(cli_import_all_json PROPERTIES PASS_REGULAR_EXPRESSION "\"id\": \"R12\"")
+# Each fault of the tool seen by a new user, as a case run through the built tool (exit code,
+# output, files before and after); the terminal (pseudo-terminal questions and Ctrl-C) and
+# SIGKILL during in-place rewrites.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  foreach(script faults terminal kill)
+    add_test(NAME cli_${script}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/quillmart_${script}_test.py $<TARGET_FILE:quillmart>)
+    set_tests_properties(cli_${script} PROPERTIES TIMEOUT 120)
+  endforeach()
+endif()

@@ -112,10 +112,13 @@ std::string WriteWhole(const std::string& path, std::string_view text) {
 std::string KeepBackup(const std::string& path, const std::string& backup) {
     // A new name linked first and renamed over the old backup: the backup is never missing.
     std::string linked = backup + ".qmlink";
-    ::unlink(linked.c_str());
-    if (::link(path.c_str(), linked.c_str()) == 0) {
-        if (std::rename(linked.c_str(), backup.c_str()) == 0) return {};
+    {
+        HoldInterrupts hold;  // the second name never stays behind
         ::unlink(linked.c_str());
+        if (::link(path.c_str(), linked.c_str()) == 0) {
+            if (std::rename(linked.c_str(), backup.c_str()) == 0) return {};
+            ::unlink(linked.c_str());
+        }
     }
     return CopyWhole(path, backup);
 }

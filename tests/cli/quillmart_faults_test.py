@@ -244,13 +244,12 @@ def test_in_place_backups():
         check("3 no temporary file is left", not any("qmtmp" in f or "qmnew" in f for f in files), sorted(files))
 
 
-run_table()
-test_read_only_force_and_modes()
-test_numbering_and_editing()
-test_json()
-test_check_words()
-test_scan_limit()
-test_in_place_backups()
+for test in (run_table, test_read_only_force_and_modes, test_numbering_and_editing, test_json, test_check_words,
+             test_scan_limit, test_in_place_backups):
+    try:
+        test()
+    except (OSError, ValueError, KeyError, IndexError, TypeError) as error:  # a missing file, bad JSON, ...
+        check(test.__name__, False, repr(error))
 for failure in failures:
     print("FAIL", failure)
 print(f"{len(failures)} failures")

@@ -37,7 +37,8 @@ inline constexpr Command kCommands[] = {
                 "start CART EMAIL --edit-program NAME | setup|orders|newid [--url U] [--dir D] [--id M] | "
                 "help|guide [--program-path P] | support PAGE [--id M --url U --dir D --values V] | "
                 "upload-registry [--caller NAME]",
-     "the hosted cart service: identifiers, cart switching, its pages and support uploads", RunService},
+     "the hosted cart service: identifiers, cart switching, its pages and support uploads", RunService,
+     {help::kService, help::kAnswers}},
     {"read", "FILE [--block|--all] [--action ACTION] [--json] [--special-size N] [--file NAME] [--yes|--no]",
      "the exchange record of a page's selected picture, of one block, or of every button", RunRead,
      {help::kRead, help::kAnswers}},
@@ -52,9 +53,9 @@ inline constexpr Command kCommands[] = {
     {"import", "FILE [--all] [--paypal|--jac|--mapping MAPPING] [--action ACTION] [--json]",
      "read foreign cart forms into exchange records", RunImport, {help::kImport, help::kAnswers}},
     {"learn", "FORM --values KEY=VALUE|...",
-     "learn a tag mapping from a sample form", RunLearn},
+     "learn a tag mapping from a sample form", RunLearn, {help::kLearn}},
     {"reg", "get|set|delete|list|export|import KEY [NAME] [VALUE] [--dword]",
-     "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg},
+     "read, write, delete, list, export and import the settings store (REGEDIT4)", RunReg, {help::kReg}},
     {"add",
      "PAGE (--picture N|--block N|--offset START:END) [--replace] [--service SERVICE] [--form] [--page-block] "
      "[--id ID] [--description TEXT] [--price P] ... [--in-place [--force]] [--yes|--no]",

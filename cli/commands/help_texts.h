@@ -97,4 +97,29 @@ inline constexpr const char* kImport =
     "  --action ACTION       the record's action (default AddToOrder)\n"
     "  --json                one JSON document\n";
 
+inline constexpr const char* kLearn =
+    "Options:\n"
+    "  --values KEY=VALUE|...  the values the sample form holds   e.g. --values 'id=NB-48|price=2.50'\n"
+    "Prints the mapping for 'quillmart import --mapping'.\n";
+
+inline constexpr const char* kReg =
+    "Operations:\n"
+    "  get KEY NAME           print a value   e.g. reg get HKLM\\SOFTWARE\\Quillmart\\FrontPageAddin Version\n"
+    "  set KEY NAME VALUE     store a text (--dword: a 32-bit number)   e.g. reg set HKCU\\Software\\Quillmart Mode 1 --dword\n"
+    "  delete KEY [NAME]      delete a value, or the key with its subkeys\n"
+    "  list KEY               the subkeys and values of a key\n"
+    "  export [KEY]           REGEDIT4 text on standard output   e.g. reg export > settings.reg\n"
+    "  import FILE            read REGEDIT4 text   e.g. reg import settings.reg\n";
+
+inline constexpr const char* kService =
+    "Operations (the answer is printed; exit 1 when the service answers an error):\n"
+    "  cartid EMAIL           the hosted-cart identifier of an address   e.g. service cartid shop@example.com\n"
+    "  cartinfo ID            what the service knows of a cart\n"
+    "  switch CART EMAIL      switch the default cart   e.g. service switch PayPal shop@example.com --first-time\n"
+    "  setup|orders|newid     open the service's page   e.g. service orders --id HT2041\n"
+    "  help|guide             open the help or the user's guide\n"
+    "  support PAGE           send a page to technical support (asks first)\n"
+    "  upload-registry        send the settings to technical support\n"
+    "Options: --url URL, --dir DIRECTORY, --id MERCHANT, --program-path PATH, --caller NAME, --yes|--no.\n";
+
 }  // namespace qm::cli::help

@@ -99,8 +99,9 @@ int32_t StartInSlot(tButtonEditor* editor, int32_t handle, const std::string& fo
         return -1;
     }
     std::string problem;
+    bool written = WriteDataFiles(handle, record, &problem);
     auto response = ResponsePath(handle);
-    if (!response || !WriteDataFiles(handle, record, &problem)) {
+    if (!written || !response) {
         platform::ShowMessageBox(0, problem.empty() ? "The session files cannot be written." : problem,
                                  "Cannot load QmEditor.", MB_OK | MB_ICONEXCLAMATION);
         CloseSlot(handle);

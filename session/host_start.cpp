@@ -151,6 +151,10 @@ int32_t StartSession(tButtonEditor* editor, HWND resultsWindow, int32_t wParam) 
     return handle;
 }
 
+bool SessionEditorRuns(int32_t handle) {
+    return handle >= 0 && handle < kSlotCount && ProcessRuns(Session().slots[handle].editorProcess);
+}
+
 int32_t CancelSession(int32_t handle) {
     if (handle < 0 || handle >= kSlotCount) return 1;
     HostSlot& slot = Session().slots[handle];

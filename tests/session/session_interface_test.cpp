@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include "session/session_fixture.h"
+#include "session/swf_fixture.h"
+#include "session/swf_movie.h"
 
 namespace qm::test {
 namespace {
@@ -226,6 +228,38 @@ TEST_F(Session, ModalSessionWithoutAWindowSystem) {
     EXPECT_EQ(lib.Get<decltype(QuillmartEditor)>("QuillmartEditor")(&editor), 0) << "a killed editor cancels";
     EXPECT_EQ(editor.pUpdatedData, nullptr);
     waitpid(killer, nullptr, 0);
+}
+
+TEST_F(Session, FlashButtonGetsANewMovieWithTheNewLink) {
+    std::filesystem::create_directories(dir.File("site"));
+    std::ofstream(dir.File("site/ball.swf"), std::ios::binary) << SwfMovie("http://old/", "_self", false);
+    const std::string object = "<OBJECT classid=\"x\"><PARAM NAME=movie VALUE=\"ball.swf\">"
+                               "<EMBED src=\"ball.swf\" width=90></EMBED></OBJECT>";
+    const std::string page = "<p>Toys</p>" + object + "<p>end</p>";
+    const std::string link = "http://www.quillmart.com/cgi-bin/shopping.pl?MerchantID=M1&itemID=RB%201x&BuyMethod=ReviewCheckout";
+    Env("QM_TEST_EDITOR", "document:<A HREF=\"" + link + "\" TARGET=\"_blank\">x</A>");
+    tButtonEditor editor = Record(page, "<EMBED");
+    std::string folder = dir.File("site");
+    editor.pHtmlFilenamePath = folder.c_str();
+    int32_t handle = Start(editor);
+    ASSERT_GE(handle, 0);
+    ASSERT_TRUE(WaitPosted().arrived);
+    std::vector<std::string> log = EditorLog();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[4], "<A HREF=\"http://old/\">" + object + "</A>");
+    auto [answer, text] = Results(handle);
+    EXPECT_EQ(answer, 1);
+    std::string expected = page;
+    for (size_t at = expected.find("ball.swf"); at != std::string::npos; at = expected.find("ball.swf", at))
+        expected.replace(at, 8, "ball-RB_1x.swf");
+    EXPECT_EQ(text, expected);
+    std::string movie = ReadWhole(dir.File("site/ball-RB_1x.swf"));
+    EXPECT_TRUE(SwfLengthsConsistent(movie));
+    session::SwfProblem problem;
+    auto button = session::FindSwfButton(movie, &problem);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->url, link);
+    EXPECT_EQ(button->target, "_blank");
 }
 
 }  // namespace

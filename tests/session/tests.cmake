@@ -7,6 +7,7 @@ target_include_directories(qm_test_editor PRIVATE ${CMAKE_SOURCE_DIR}/include)
 qm_add_test(session_tests
   ${CMAKE_CURRENT_LIST_DIR}/button_locator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/swf_movie_test.cpp
 )
 
 qm_add_interface_test(session_interface_tests

@@ -38,8 +38,11 @@ TEST_F(Session, RoundTripsOfAddModifyCheckoutAndCancel) {
         Env("QM_TEST_EDITOR", c.script);
         tButtonEditor editor = Record(kPage, "<IMG");
         editor.nButtonType = c.buttonType;
+        auto before = std::chrono::steady_clock::now();
         int32_t handle = Start(editor);
         ASSERT_GE(handle, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(900))
+            << "the start ends when the editor's window is up, with no fixed pause";
         EXPECT_EQ(editor.pData, kPage.c_str()) << "pData is given back as it was";
         Posted posted = WaitPosted();
         ASSERT_TRUE(posted.arrived);

@@ -107,5 +107,45 @@ TEST_F(Clipboard, ClipboardSessionPutsTheLinkOpeningOnTheClipboard) {
     EXPECT_EQ(clipboard.items[1].first, static_cast<uint32_t>(CF_QUILLMART_PRIVATE));
 }
 
+TEST_F(Clipboard, StayPutTallyCodeOffered) {
+    struct Case {
+        const char* docEditor;
+        uint32_t codeFormat;
+        bool textIsPlaceholder;
+    };
+    for (Case c : {Case{"UltraEdit", CF_TEXT, false}, Case{"Dreamweaver", 0, true}}) {
+        SCOPED_TRACE(c.docEditor);
+        std::string button = std::string("<A HREF=\"x.pl?SiteDirectory=s&MerchantID=M77&BuyMethod=StayPut&StayPut=Tally&DocEditor=") +
+                             c.docEditor + "_4&itemID=1\">Buy</A>";
+        Env("QM_TEST_EDITOR", "button:" + button);
+        tButtonEditor editor = Record("<p><A HREF=\"old\">Buy</A></p>", "Buy");
+        int32_t handle = Start(editor);
+        ASSERT_GE(handle, 0);
+        ASSERT_TRUE(WaitPosted().arrived);
+        boxes.Clear();
+        boxes.Queue({IDYES});
+        EXPECT_EQ(Results(handle).first, 1);
+        ASSERT_FALSE(boxes.Texts().empty());
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Stay Put Tally Window");
+        ASSERT_FALSE(clipboard.items.empty());
+        EXPECT_EQ(clipboard.items[0].first, c.codeFormat);
+        const std::string& code = clipboard.items[0].second;
+        EXPECT_EQ(code.rfind("<div style=\"width: 155px; height: 105px; border-color: #000000; border-style: ridge; "
+                             "border-width: 5px; line-height: 100px; text-align: center;\">\r\n  <iframe name=\"Tally\"",
+                             0),
+                  0u)
+            << code;
+        EXPECT_NE(code.find("&MerchantID=M77&BuyMethod=StayPut&StayPut=Tally\" width=150 height=100 "
+                            "scrolling='auto'frameborder='0'>\r\n    No items in cart\r\n  </iframe>\r\n</div>\r\n"),
+                  std::string::npos)
+            << code;
+        if (c.textIsPlaceholder) {
+            ASSERT_EQ(clipboard.items.size(), 2u);
+            EXPECT_EQ(clipboard.items[1], std::make_pair(uint32_t{CF_TEXT}, std::string("No items in cart")));
+        }
+        clipboard.items.clear();
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

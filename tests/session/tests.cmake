@@ -15,6 +15,7 @@ qm_add_interface_test(session_interface_tests
   ${CMAKE_CURRENT_LIST_DIR}/editor_side_interface_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard_interface_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edit_command_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modal_dialog_host_test.cpp
 )
 target_compile_definitions(session_interface_tests PRIVATE QM_TEST_EDITOR="$<TARGET_FILE:qm_test_editor>"
   QM_TOOL="$<TARGET_FILE:quillmart>")

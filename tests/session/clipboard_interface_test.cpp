@@ -90,7 +90,8 @@ TEST_F(Clipboard, StoredModeIsReadAndWrittenOnlyWhenItChanges) {
 TEST_F(Clipboard, ClipboardSessionPutsTheLinkOpeningOnTheClipboard) {
     clipboard.items = {{CF_TEXT, kAddress}};
     Env("QM_TEST_EDITOR", "document:<A HREF=\"http://new.example/buy\"><IMG CLIPBOARD></A>");
-    tButtonEditor editor = Record("", "x");
+    const std::string none;
+    tButtonEditor editor = Record(none, "x");
     editor.pData = nullptr;
     editor.dwSize = 0;
     editor.fFlags = BE_FLAG_CLIPBOARD;
@@ -118,7 +119,8 @@ TEST_F(Clipboard, StayPutTallyCodeOffered) {
         std::string button = std::string("<A HREF=\"x.pl?SiteDirectory=s&MerchantID=M77&BuyMethod=StayPut&StayPut=Tally&DocEditor=") +
                              c.docEditor + "_4&itemID=1\">Buy</A>";
         Env("QM_TEST_EDITOR", "button:" + button);
-        tButtonEditor editor = Record("<p><A HREF=\"old\">Buy</A></p>", "Buy");
+        const std::string page = "<p><A HREF=\"old\">Buy</A></p>";
+        tButtonEditor editor = Record(page, "Buy");
         int32_t handle = Start(editor);
         ASSERT_GE(handle, 0);
         ASSERT_TRUE(WaitPosted().arrived);

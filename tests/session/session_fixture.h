@@ -77,6 +77,9 @@ protected:
         return editor;
     }
 
+    // The record points into the page: a temporary page would leave it dangling.
+    tButtonEditor Record(std::string&&, const std::string&, const char* = nullptr) = delete;
+
     int32_t Start(tButtonEditor& editor, int32_t wParam = 77) {
         int32_t handle = lib.Get<decltype(QuillmartEditorStart)>("QuillmartEditorStart")(&editor, window, wParam);
         if (handle >= 0) started.push_back(handle);

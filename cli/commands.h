@@ -28,6 +28,7 @@ int RunReg(int argc, char** argv);
 int RunAdd(int argc, char** argv);
 int RunCheckout(int argc, char** argv);
 int RunRemove(int argc, char** argv);
+int RunEdit(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
@@ -70,6 +71,8 @@ inline constexpr Command kCommands[] = {
     {"remove", "PAGE (--picture N|--block N|--offset START:END) [--in-place [--force]] [--yes|--no]",
      "make a button a plain picture again", RunRemove,
      {help::kNumbering, help::kRemoveNote, "Options:\n", help::kButtonSite}},
+    {"edit", "PAGE (--line N --column N|--offset N) [--checkout] [--in-place [--force]] [--editor NAME] [--yes|--no]",
+     "edit the button at a place of a page with the editor program", RunEdit},
 };
 
 }  // namespace qm::cli

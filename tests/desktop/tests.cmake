@@ -1,0 +1,10 @@
+# The Qt glue of the window programs, run with the offscreen platform.
+if(QM_GUI)
+  add_executable(desktop_tests ${CMAKE_CURRENT_LIST_DIR}/message_window_test.cpp)
+  target_link_libraries(desktop_tests PRIVATE qm_desktop Qt6::Test)
+  target_include_directories(desktop_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(desktop_tests PRIVATE QM_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(desktop_tests PROPERTIES AUTOMOC ON)
+  add_test(NAME desktop_message_window COMMAND desktop_tests)
+  set_tests_properties(desktop_message_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+endif()

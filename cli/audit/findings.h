@@ -1,0 +1,19 @@
+// The findings that span the whole site, and the order the reports list findings in.
+#pragma once
+
+#include "cli/audit/audit.h"
+
+namespace qm::cli::audit {
+
+// One item identifier with different prices or descriptions; buttons for another service,
+// merchant or account than the site's default.
+void AddSiteFindings(Audit& audit, const SiteDefaults& defaults);
+
+// Sorts the inventory by page and place, the findings by kind (in kFindingKinds order), then
+// page and place.
+void SortAudit(Audit& audit);
+
+// The heading of a finding kind.
+const char* KindHeading(const std::string& kind);
+
+}  // namespace qm::cli::audit

@@ -1,0 +1,200 @@
+// Auditing one page: reading the file, walking its links, forms, cart blocks and comments,
+// each button's findings and the page check.
+#include "cli/audit/page_audit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "cli/audit/button_checks.h"
+#include "cli/audit/button_reader.h"
+#include "cli/audit/page_check.h"
+#include "cli/audit/text_decoding.h"
+#include "engine/read/cart_domains.h"
+#include "platform/text.h"
+
+namespace qm::cli::audit {
+
+namespace {
+
+// Turns offsets of the page into lines and columns; offsets must come in rising order.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view page) : page_(page) {}
+    Place At(uint32_t pageIndex, size_t offset) {
+        if (offset < counted_) { counted_ = 0; line_ = 1; lineStart_ = 0; }
+        while (true) {
+            const void* found = std::memchr(page_.data() + counted_, '\n', offset - counted_);
+            if (!found) break;
+            size_t newline = static_cast<const char*>(found) - page_.data();
+            ++line_;
+            lineStart_ = counted_ = newline + 1;
+        }
+        counted_ = offset;
+        return {pageIndex, line_, static_cast<uint32_t>(offset - lineStart_ + 1)};
+    }
+
+private:
+    std::string_view page_;
+    size_t counted_ = 0, lineStart_ = 0;
+    uint32_t line_ = 1;
+};
+
+// One walk over the page's tags of interest.
+struct PageWalk {
+    std::string_view page;
+    const PageInput& input;
+    const SiteDefaults& defaults;
+    PageReport& report;
+    LineCounter lines;
+    std::string folder;
+    size_t blockEnd = 0;  // end of the open "<QuillmartShopCart" block (0: none)
+
+    Place At(size_t offset) { return lines.At(input.index, offset); }
+    void Run();
+    size_t Comment(size_t at);
+    size_t Button(size_t at, bool form);
+    size_t OldBlock(size_t at);
+};
+
+size_t BlockEnd(std::string_view page, size_t at, bool form) {
+    size_t end = FindNoCase(page, form ? "</FORM>" : "</A>", at);
+    return end == std::string_view::npos ? page.size() : end + (form ? 7 : 4);
+}
+
+bool IsLinkStart(std::string_view page, size_t at) {
+    return at + 2 < page.size() && (page[at + 1] == 'a' || page[at + 1] == 'A') &&
+           (page[at + 2] == ' ' || page[at + 2] == '\r' || page[at + 2] == '\n' || page[at + 2] == '\t');
+}
+
+void PageWalk::Run() {
+    size_t slash = input.relative.rfind('/');
+    folder = slash == std::string::npos ? "" : input.relative.substr(0, slash);
+    size_t at = 0;
+    while (at < page.size()) {
+        const void* found = std::memchr(page.data() + at, '<', page.size() - at);
+        if (!found) break;
+        at = static_cast<const char*>(found) - page.data();
+        if (page.compare(at, 4, "<!--") == 0) at = Comment(at);
+        else if (StartsWithNoCase(page, at, "<FORM")) at = Button(at, true);
+        else if (IsLinkStart(page, at)) at = Button(at, false);
+        else if (StartsWithNoCase(page, at, "<QuillmartShopCart")) at = OldBlock(at);
+        else ++at;
+    }
+}
+
+// Buttons inside a comment are findings of their own and never enter the inventory.
+size_t PageWalk::Comment(size_t at) {
+    size_t close = page.find("-->", at + 4);
+    size_t end = close == std::string_view::npos ? page.size() : close + 3;
+    std::string_view comment = page.substr(0, end);
+    for (size_t pos = at + 4; pos < end;) {
+        size_t open = comment.find('<', pos);
+        if (open == std::string_view::npos) break;
+        bool form = StartsWithNoCase(comment, open, "<FORM");
+        if (!form && !IsLinkStart(comment, open)) { pos = open + 1; continue; }
+        size_t blockEnd = std::min(BlockEnd(comment, open, form), end);
+        int32_t cart = BlockCart(comment.substr(open, blockEnd - open), form);
+        if (cart != UNDEFINED_CART)
+            report.findings.push_back({"commented", std::string(CartDisplayName(cart)) + (form ? " form" : " link") +
+                                                        " inside an HTML comment (not on the live page)", {At(open)}});
+        pos = blockEnd;
+    }
+    return end;
+}
+
+size_t PageWalk::OldBlock(size_t at) {
+    size_t close = FindNoCase(page, "</QuillmartShopCart>", at);
+    blockEnd = close == std::string_view::npos ? page.size() : close;
+    report.findings.push_back({"old-code", "page-level cart block (older button code)", {At(at)}});
+    return at + 18;
+}
+
+size_t PageWalk::Button(size_t at, bool form) {
+    size_t end = BlockEnd(page, at, form);
+    std::string_view block = page.substr(at, end - at);
+    int32_t cart = BlockCart(block, form);
+    if (cart == UNDEFINED_CART) return form ? at + 5 : end;
+    const Place place = At(at);
+    ReadButton read = form ? ReadForm(block, cart) : ReadLink(block, cart);
+    const bool inBlock = at < blockEnd;
+    report.buttons.push_back({place, form ? (inBlock ? "block" : "form") : "link", std::string(CartDisplayName(cart)),
+                              read.account, read.item, read.description, read.price, read.buyMethod});
+    if (form && !inBlock)
+        report.findings.push_back({"old-code", "cart form; the conversion would rewrite it as link code", {place}});
+    for (const std::string& message : read.messages) report.findings.push_back({"reader-message", message, {place}});
+    ButtonSite site{block, form, &folder, &input.root};
+    CheckButton(site, read, [&](size_t offset) { return offset ? At(at + offset) : place; }, report.findings);
+    return end;
+}
+
+// Decodes every text that came from the page into UTF-8.
+void DecodeTexts(std::string_view page, PageReport& report, size_t firstButton, size_t firstFinding) {
+    Charset charset = PageCharset(page);
+    for (size_t i = firstButton; i < report.buttons.size(); ++i) {
+        Button& b = report.buttons[i];
+        for (std::string* text : {&b.account, &b.item, &b.description, &b.price, &b.buyMethod}) *text = ToUtf8(*text, charset);
+    }
+    for (size_t i = firstFinding; i < report.findings.size(); ++i)
+        report.findings[i].message = ToUtf8(report.findings[i].message, charset);
+}
+
+bool ReadOpenFile(int fd, size_t size, std::string& text, PageReport& report, const Place& page) {
+    text.assign(size, '\0');
+    size_t done = 0;
+    ssize_t got = 0;
+    while (done < text.size() && (got = ::read(fd, text.data() + done, text.size() - done)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) { report.findings.push_back({"unreadable", std::strerror(errno), {page}}); return false; }
+        done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+    return true;
+}
+
+// Reads the page file into `text`; false with a finding saying why it is not read.
+bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
+    const std::string path = input.root + "/" + input.relative;
+    const Place page{input.index, 0, 0};
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) { report.findings.push_back({"unreadable", std::strerror(errno), {page}}); return false; }
+    struct stat info {};
+    bool read = false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        report.findings.push_back({"unreadable", "not a regular file", {page}});
+    } else if (static_cast<size_t>(info.st_size) > kPageSizeLimit) {
+        report.findings.push_back({"too-large", std::to_string(info.st_size >> 20) + " MB; pages above " +
+                                                    std::to_string(kPageSizeLimit >> 20) + " MB are not audited", {page}});
+    } else {
+        read = ReadOpenFile(fd, static_cast<size_t>(info.st_size), text, report, page);
+    }
+    close(fd);
+    if (read && std::memchr(text.data(), '\0', text.size())) {
+        report.findings.push_back({"binary", "holds NUL bytes: not a text page", {page}});
+        return false;
+    }
+    return read;
+}
+
+}  // namespace
+
+void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, PageReport& report) {
+    size_t firstButton = report.buttons.size(), firstFinding = report.findings.size();
+    PageWalk walk{page, input, defaults, report, LineCounter(page), {}, 0};
+    walk.Run();
+    CheckPage(page, input, defaults, report);
+    DecodeTexts(page, report, firstButton, firstFinding);
+}
+
+PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults) {
+    PageReport report;
+    std::string text;
+    if (ReadPage(input, report, text)) AuditPageText(text, input, defaults, report);
+    return report;
+}
+
+}  // namespace qm::cli::audit

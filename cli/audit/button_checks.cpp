@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <unordered_map>
 
 #include "engine/scan/tag_attributes.h"
 #include "platform/text.h"
@@ -42,6 +43,18 @@ bool IsRemote(std::string_view source) {
            StartsWithNoCase(source, 0, "data:") || StartsWithNoCase(source, 0, "javascript:") || source.empty();
 }
 
+// Whether a picture file exists; answers are remembered, since a site names few pictures on
+// many pages (bounded by the site's picture names).
+bool PictureFound(const std::string& path) {
+    static std::unordered_map<std::string, bool> known;  // per worker process
+    auto found = known.find(path);
+    if (found != known.end()) return found->second;
+    struct stat info {};
+    bool exists = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (known.size() < 100000) known.emplace(path, exists);
+    return exists;
+}
+
 }  // namespace
 
 bool IsPrice(std::string_view price) {
@@ -72,8 +85,7 @@ bool ImageExists(const std::string& root, const std::string& pageFolder, const s
     if (local.empty()) return true;
     std::string path = local.front() == '/' ? root + local
                                             : root + "/" + (pageFolder.empty() ? "" : pageFolder + "/") + local;
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return PictureFound(path);
 }
 
 std::string_view LinkAddress(std::string_view block) {

@@ -14,6 +14,7 @@
 #include "cli/audit/button_reader.h"
 #include "cli/audit/page_check.h"
 #include "cli/audit/text_decoding.h"
+#include "common/tag_finder.h"
 #include "engine/read/cart_domains.h"
 #include "platform/text.h"
 
@@ -74,11 +75,9 @@ bool IsLinkStart(std::string_view page, size_t at) {
 void PageWalk::Run() {
     size_t slash = input.relative.rfind('/');
     folder = slash == std::string::npos ? "" : input.relative.substr(0, slash);
-    size_t at = 0;
-    while (at < page.size()) {
-        const void* found = std::memchr(page.data() + at, '<', page.size() - at);
-        if (!found) break;
-        at = static_cast<const char*>(found) - page.data();
+    static constexpr std::string_view kWords[] = {"!-", "FO", "A ", "A\t", "A\r", "A\n", "QU"};
+    TagFinder tags(page, kWords);
+    for (size_t at = tags.Next(0); at < page.size(); at = tags.Next(at)) {
         if (page.compare(at, 4, "<!--") == 0) at = Comment(at);
         else if (StartsWithNoCase(page, at, "<FORM")) at = Button(at, true);
         else if (IsLinkStart(page, at)) at = Button(at, false);
@@ -132,15 +131,26 @@ size_t PageWalk::Button(size_t at, bool form) {
     return end;
 }
 
-// Decodes every text that came from the page into UTF-8.
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Decodes every text that came from the page into UTF-8; the page's character set is decided
+// only when a text holds a byte above 127.
 void DecodeTexts(std::string_view page, PageReport& report, size_t firstButton, size_t firstFinding) {
-    Charset charset = PageCharset(page);
+    std::optional<Charset> charset;
+    const auto decode = [&](std::string& text) {
+        if (IsAscii(text)) return;
+        if (!charset) charset = PageCharset(page);
+        text = ToUtf8(text, *charset);
+    };
     for (size_t i = firstButton; i < report.buttons.size(); ++i) {
         Button& b = report.buttons[i];
-        for (std::string* text : {&b.account, &b.item, &b.description, &b.price, &b.buyMethod}) *text = ToUtf8(*text, charset);
+        for (std::string* text : {&b.account, &b.item, &b.description, &b.price, &b.buyMethod}) decode(*text);
     }
-    for (size_t i = firstFinding; i < report.findings.size(); ++i)
-        report.findings[i].message = ToUtf8(report.findings[i].message, charset);
+    for (size_t i = firstFinding; i < report.findings.size(); ++i) decode(report.findings[i].message);
 }
 
 bool ReadOpenFile(int fd, size_t size, std::string& text, PageReport& report, const Place& page) {

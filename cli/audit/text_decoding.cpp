@@ -60,6 +60,7 @@ std::string_view MetaCharset(std::string_view page) {
 
 bool IsValidUtf8(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) { ++pos; continue; }
         size_t length = Utf8SequenceAt(text, pos);
         if (!length) return false;
         pos += length;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <unordered_map>
 
 #include "engine/scan/tag_attributes.h"
 #include "platform/text.h"
@@ -44,14 +43,13 @@ bool IsRemote(std::string_view source) {
 }
 
 // Whether a picture file exists; answers are remembered, since a site names few pictures on
-// many pages (bounded by the site's picture names).
-bool PictureFound(const std::string& path) {
-    static std::unordered_map<std::string, bool> known;  // per worker process
+// many pages.
+bool PictureFound(const std::string& path, PictureCache& known) {
     auto found = known.find(path);
     if (found != known.end()) return found->second;
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if (known.size() < 100000) known.emplace(path, exists);
+    if (known.size() < kPictureCacheLimit) known.emplace(path, exists);
     return exists;
 }
 
@@ -80,12 +78,13 @@ std::vector<NamedImage> BlockImages(std::string_view block) {
     return images;
 }
 
-bool ImageExists(const std::string& root, const std::string& pageFolder, const std::string& source) {
+bool ImageExists(const std::string& root, const std::string& pageFolder, const std::string& source,
+                 PictureCache& known) {
     std::string local = DecodePercent(source.substr(0, source.find_first_of("?#")));
     if (local.empty()) return true;
     std::string path = local.front() == '/' ? root + local
                                             : root + "/" + (pageFolder.empty() ? "" : pageFolder + "/") + local;
-    return PictureFound(path);
+    return PictureFound(path, known);
 }
 
 std::string_view LinkAddress(std::string_view block) {

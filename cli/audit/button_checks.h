@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/audit/audit.h"
@@ -13,12 +14,17 @@ namespace qm::cli::audit {
 // Browsers accept web addresses up to this many characters.
 inline constexpr size_t kUrlLengthLimit = 1024;
 
+// Which picture files exist, as far as a worker has looked (at most kPictureCacheLimit).
+using PictureCache = std::unordered_map<std::string, bool>;
+inline constexpr size_t kPictureCacheLimit = 100000;
+
 // Where the button stands and how to turn block offsets into places.
 struct ButtonSite {
     std::string_view block;
     bool form = false;
     const std::string* pageFolder = nullptr;  // the page's folder under the site ("" at the top)
     const std::string* root = nullptr;        // the site's folder
+    PictureCache* pictures = nullptr;
 };
 
 // Whether a price is a plain decimal number ("12", "9.95", ".5").
@@ -36,7 +42,8 @@ struct NamedImage {
 std::vector<NamedImage> BlockImages(std::string_view block);
 // Whether a picture named in a page of `pageFolder` exists under the site (addresses of other
 // sites are taken as present).
-bool ImageExists(const std::string& root, const std::string& pageFolder, const std::string& source);
+bool ImageExists(const std::string& root, const std::string& pageFolder, const std::string& source,
+                 PictureCache& known);
 // The URL of a link block's HREF, or empty.
 std::string_view LinkAddress(std::string_view block);
 // Whether a form posts to "#" with neither an ONSUBMIT handler nor a script on its controls.
@@ -62,7 +69,7 @@ void CheckButton(const ButtonSite& site, const ReadButton& button, PlaceAt place
         out.push_back({"dead-form", "form posts to \"#\" and no script handles it", {here}});
     }
     for (const NamedImage& image : BlockImages(site.block))
-        if (!ImageExists(*site.root, *site.pageFolder, image.source))
+        if (!ImageExists(*site.root, *site.pageFolder, image.source, *site.pictures))
             out.push_back({"missing-image", "\"" + image.source + "\" is not in the site", {placeAt(image.offset)}});
 }
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cli/audit/button_checks.h"
 #include "cli/audit/button_reader.h"
@@ -50,10 +52,12 @@ struct PageWalk {
     std::string_view page;
     const PageInput& input;
     const SiteDefaults& defaults;
+    WorkerState& state;
     PageReport& report;
     LineCounter lines;
     std::string folder;
     size_t blockEnd = 0;  // end of the open "<QuillmartShopCart" block (0: none)
+    std::vector<std::pair<size_t, size_t>> hidden;  // comments that hold buttons
 
     Place At(size_t offset) { return lines.At(input.index, offset); }
     void Run();
@@ -98,9 +102,11 @@ size_t PageWalk::Comment(size_t at) {
         if (!form && !IsLinkStart(comment, open)) { pos = open + 1; continue; }
         size_t blockEnd = std::min(BlockEnd(comment, open, form), end);
         int32_t cart = BlockCart(comment.substr(open, blockEnd - open), form);
-        if (cart != UNDEFINED_CART)
+        if (cart != UNDEFINED_CART) {
             report.findings.push_back({"commented", std::string(CartDisplayName(cart)) + (form ? " form" : " link") +
                                                         " inside an HTML comment (not on the live page)", {At(open)}});
+            if (hidden.empty() || hidden.back().first != at) hidden.push_back({at, end});
+        }
         pos = blockEnd;
     }
     return end;
@@ -126,7 +132,7 @@ size_t PageWalk::Button(size_t at, bool form) {
     if (form && !inBlock)
         report.findings.push_back({"old-code", "cart form; the conversion would rewrite it as link code", {place}});
     for (const std::string& message : read.messages) report.findings.push_back({"reader-message", message, {place}});
-    ButtonSite site{block, form, &folder, &input.root};
+    ButtonSite site{block, form, &folder, &input.root, &state.pictures};
     CheckButton(site, read, [&](size_t offset) { return offset ? At(at + offset) : place; }, report.findings);
     return end;
 }
@@ -192,18 +198,28 @@ bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
 
 }  // namespace
 
-void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, PageReport& report) {
+void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, WorkerState& state,
+                   PageReport& report) {
     size_t firstButton = report.buttons.size(), firstFinding = report.findings.size();
-    PageWalk walk{page, input, defaults, report, LineCounter(page), {}, 0};
+    PageWalk walk{page, input, defaults, state, report, LineCounter(page), {}, 0, {}};
     walk.Run();
-    CheckPage(page, input, defaults, report);
+    if (walk.hidden.empty()) {
+        CheckPage(page, input, defaults, report);
+    } else {
+        // The check reads buttons in comments as live ones; it gets the page without them.
+        std::string shown(page);
+        for (auto [from, to] : walk.hidden)
+            for (size_t i = from; i < to; ++i)
+                if (shown[i] != '\n' && shown[i] != '\r') shown[i] = ' ';
+        CheckPage(shown, input, defaults, report);
+    }
     DecodeTexts(page, report, firstButton, firstFinding);
 }
 
-PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults) {
+PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults, WorkerState& state) {
     PageReport report;
     std::string text;
-    if (ReadPage(input, report, text)) AuditPageText(text, input, defaults, report);
+    if (ReadPage(input, report, text)) AuditPageText(text, input, defaults, state, report);
     return report;
 }
 

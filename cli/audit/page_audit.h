@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/audit/audit.h"
+#include "cli/audit/button_checks.h"
 
 namespace qm::cli::audit {
 
@@ -23,12 +24,17 @@ struct PageInput {
     uint32_t index = 0;     // the page's index in Audit::pages
 };
 
+// What a worker keeps from page to page.
+struct WorkerState {
+    PictureCache pictures;
+};
+
 // Reads the page file and audits it; never changes a file.
-PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults);
+PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults, WorkerState& state);
 
 // Audits page text already read (the walk over links, forms, blocks and comments, the
 // checks of each button and the page check).
 void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults,
-                   PageReport& report);
+                   WorkerState& state, PageReport& report);
 
 }  // namespace qm::cli::audit

@@ -43,10 +43,11 @@ bool WriteAll(int fd, std::string_view data) {
 // The worker's life: pages one at a time until the counter passes the last.
 [[noreturn]] void WorkerMain(const Audit& audit, const SiteDefaults& defaults, std::atomic<uint32_t>& next, int fd) {
     SilenceMessages();
+    WorkerState state;
     std::string out;
     for (uint32_t i; (i = next.fetch_add(1)) < audit.toRead.size();) {
         const uint32_t page = audit.toRead[i];
-        PageReport report = AuditPage({audit.root, audit.pages[page], page}, defaults);
+        PageReport report = AuditPage({audit.root, audit.pages[page], page}, defaults, state);
         out.clear();
         EncodePage(page, report, out);
         if (!WriteAll(fd, out)) _exit(1);

@@ -22,10 +22,14 @@ EXPECTED = [
     ("item-conflict", ["names/one.php:4:1", "names/two.asp:4:1"]),
     ("item-conflict", ["prices/one.html:5:1", "prices/two.htm:6:1"]),
     ("other-cart", ["dead-form.html:5:1", "escapes.html:4:1", "paypal.shtml:5:1"]),
+    ("other-cart", ["nochex.html:5:1"]),
     ("other-cart", ["other-merchant.html:5:1"]),
+    ("other-cart", ["twocheckout.html:4:1"]),
     ("old-code", ["dead-form.html:5:1"]),
     ("old-code", ["old-block.html:4:1"]),
+    ("old-code", ["twocheckout.html:4:1"]),
     ("check", ["escapes.html:4:1"]),
+    ("check", ["nochex.html:5:1"]),
     ("check", ["old-block.html:4:1"]),
     ("check", ["other-merchant.html:5:1"]),
     ("check", ["paypal.shtml:5:1"]),
@@ -34,6 +38,7 @@ EXPECTED = [
     ("long-link", ["long-link.html:4:1"]),
     ("private-escapes", ["escapes.html:4:1"]),
     ("dead-form", ["dead-form.html:5:1"]),
+    ("commented", ["commented-other.html:7:1"]),
     ("commented", ["commented.html:6:1"]),
     ("missing-image", ["missing-image.cfm:5:141"]),
 ]
@@ -97,8 +102,8 @@ class TestSite(Environment):
         report = json.loads(result.stdout)
         found = [(f["kind"], [place_text(p) for p in f["places"]]) for f in report["findings"]]
         self.assertEqual(found, EXPECTED)
-        self.assertEqual(report["pages"], 35)
-        self.assertEqual(report["services"], {"Quillmart": 16, "PayPal": 3})
+        self.assertEqual(report["pages"], 38)
+        self.assertEqual(report["services"], {"Quillmart": 17, "PayPal": 3, "NOCHEX": 1, "2Checkout": 1})
         items = {}
         for button in report["buttons"]:
             items.setdefault(button["item"], button)
@@ -108,6 +113,16 @@ class TestSite(Environment):
         self.assertEqual((items["Y1"]["service"], items["Y1"]["account"], items["Y1"]["description"]),
                          ("PayPal", "shop@example.com", "Yoyo"))
         self.assertEqual((items["D1"]["description"], items["D1"]["page"], items["D1"]["line"]), ("Red Hat", "names/one.php", 4))
+        for item, service, account, price in (("K1", "2Checkout", "90210", "12.00"), ("N1", "NOCHEX", "shop@example.com", "1.00"),
+                                              ("F1", "PayPal", "shop@example.com", "9.00")):
+            self.assertEqual((items[item]["service"], items[item]["account"], items[item]["price"]), (service, account, price))
+
+    def test_paypal_default_with_the_account_in_the_second_field(self):
+        result = run(self.site, "--settings", "PayPal|shop@example.com", "--json", env=self.env)
+        report = json.loads(result.stdout)
+        others = {f["message"]: [place_text(p) for p in f["places"]] for f in report["findings"] if f["kind"] == "other-cart"}
+        self.assertNotIn('buttons for PayPal "shop@example.com"; the site\'s default is PayPal "shop@example.com"', others)
+        self.assertIn("index.html:5:1", others['buttons for Quillmart "HT2041"; the site\'s default is PayPal "shop@example.com"'])
 
     def test_html_report_is_one_page_with_every_finding(self):
         report = os.path.join(self.temp, "report.html")
@@ -120,7 +135,7 @@ class TestSite(Environment):
             for place in places:
                 self.assertIn(place, html)
         self.assertEqual(html.count("<tr><td class=kind>"), len(EXPECTED))
-        self.assertEqual(html.count("<tr><td class=where>"), 19)
+        self.assertEqual(html.count("<tr><td class=where>"), 22)
         self.assertIn("Filter findings", html)
 
     def test_clean_site_exits_zero_and_settings_come_from_the_store(self):

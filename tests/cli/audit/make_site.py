@@ -50,6 +50,14 @@ def make(site):
           '<INPUT TYPE=HIDDEN NAME="amount" VALUE="9.00">\n<INPUT TYPE=SUBMIT VALUE="Buy">\n</FORM>')
     write(site, "commented.html", "<P>c</P>\n<!-- retired:\n" + link("itemID=Z1&itemDescription=Gone&itemPrice=1.00") + "\n-->\n<P>end</P>")
     write(site, "missing-image.cfm", "<P>m</P>\n" + link("itemID=M1&itemDescription=Map&itemPrice=2.00", image="images/gone.gif"))
+    write(site, "commented-other.html", "<P>c</P>\n" + link("itemID=A1&itemDescription=Mug&itemPrice=10.00") +
+          "\n<!-- last year's account:\n" + link("itemID=A1&itemDescription=Mug&itemPrice=9.00", merchant="OLD99") + "\n-->")
+    write(site, "twocheckout.html", '<FORM ACTION="https://www.2checkout.com/cgi-bin/Abuyers/purchase.2c" METHOD=POST>\n'
+          '<INPUT TYPE=HIDDEN NAME="x_Login" VALUE="90210">\n<INPUT TYPE=HIDDEN NAME="x_Invoice_Num" VALUE="K1">\n'
+          '<INPUT TYPE=HIDDEN NAME="x_Description" VALUE="Kite">\n<INPUT TYPE=HIDDEN NAME="x_Amount" VALUE="12.00">\n'
+          '<INPUT TYPE=IMAGE SRC="images/ok.gif">\n</FORM>')
+    write(site, "nochex.html", '<P>n</P>\n<A HREF="https://www.nochex.com/nochex.dll/checkout?email=shop@example.com&itemID=N1'
+          '&description=Nut&amount=1.00"><IMG SRC="images/ok.gif"></A>')
     write(site, "notes.txt", link("itemID=T1&itemPrice=bad"))  # not a page: never read
 
 

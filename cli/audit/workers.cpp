@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -23,6 +25,18 @@
 namespace qm::cli::audit {
 
 namespace {
+
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "the page counter is shared between processes");
+
+constexpr unsigned kMaxJobs = 256;
+constexpr unsigned kPageSeconds = 120;   // a page that takes longer stops its worker
+constexpr unsigned kMaxRestarts = 1000;  // workers started again after one stopped
+
+// Shared by the main process and its workers: the next page to take, and each worker's page.
+struct Shared {
+    std::atomic<uint32_t> next{0};
+    std::atomic<uint32_t> current[kMaxJobs] = {};
+};
 
 struct Worker {
     pid_t pid = -1;
@@ -41,12 +55,15 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // The worker's life: pages one at a time until the counter passes the last.
-[[noreturn]] void WorkerMain(const Audit& audit, const SiteDefaults& defaults, std::atomic<uint32_t>& next, int fd) {
+[[noreturn]] void WorkerMain(const Audit& audit, const SiteDefaults& defaults, Shared& shared, unsigned slot, int fd) {
     SilenceMessages();
+    signal(SIGALRM, SIG_DFL);
     WorkerState state;
     std::string out;
-    for (uint32_t i; (i = next.fetch_add(1)) < audit.toRead.size();) {
+    for (uint32_t i; (i = shared.next.fetch_add(1)) < audit.toRead.size();) {
         const uint32_t page = audit.toRead[i];
+        shared.current[slot].store(page);
+        alarm(kPageSeconds);
         PageReport report = AuditPage({audit.root, audit.pages[page], page}, defaults, state);
         out.clear();
         EncodePage(page, report, out);
@@ -75,40 +92,88 @@ bool Drain(Worker& worker, Audit& audit, std::vector<bool>& done,
     return true;
 }
 
-void ReadWorkers(std::vector<Worker>& workers, Audit& audit, std::vector<bool>& done,
-                 const std::function<void(const std::string&)>& pageDone) {
-    std::vector<pollfd> polls;
-    for (const Worker& worker : workers) polls.push_back({worker.fd, POLLIN, 0});
-    size_t open = workers.size();
-    while (open) {
-        if (poll(polls.data(), polls.size(), -1) < 0) {
+// The workers and what they reported.
+class Pool {
+public:
+    Pool(Audit& audit, const SiteDefaults& defaults, Shared& shared, const std::function<void(const std::string&)>& pageDone)
+        : audit_(audit), defaults_(defaults), shared_(shared), pageDone_(pageDone), done_(audit.pages.size(), false) {}
+
+    // Starts the worker of `slot`; false when no process could be made.
+    bool Start(unsigned slot);
+    // Reads every worker until all have ended, starting a worker again in the place of one
+    // that stopped while pages remain.
+    void Run();
+    // Pages that no worker finished (only when no worker could be started at all).
+    void ReportUnfinished();
+
+private:
+    void Ended(unsigned slot);
+
+    Audit& audit_;
+    const SiteDefaults& defaults_;
+    Shared& shared_;
+    const std::function<void(const std::string&)>& pageDone_;
+    std::vector<bool> done_;
+    std::vector<Worker> workers_;
+    std::vector<pollfd> polls_;
+    unsigned restarts_ = 0;
+};
+
+bool Pool::Start(unsigned slot) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    shared_.current[slot].store(UINT32_MAX);
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const Worker& other : workers_)
+            if (other.fd >= 0) close(other.fd);
+        close(fds[0]);
+        WorkerMain(audit_, defaults_, shared_, slot, fds[1]);
+    }
+    close(fds[1]);
+    if (pid < 0) { close(fds[0]); return false; }
+    if (slot == workers_.size()) { workers_.emplace_back(); polls_.push_back({}); }
+    workers_[slot] = {pid, fds[0], {}};
+    polls_[slot] = {fds[0], POLLIN, 0};
+    return true;
+}
+
+void Pool::Ended(unsigned slot) {
+    Worker& worker = workers_[slot];
+    close(worker.fd);
+    worker.fd = polls_[slot].fd = -1;
+    int status = 0;
+    while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
+    const uint32_t page = shared_.current[slot].load();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    if (page < done_.size() && !done_[page]) {
+        std::string why = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM
+                              ? "it took longer than " + std::to_string(kPageSeconds) + " s"
+                              : WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status)) : "worker failed";
+        audit_.findings.push_back({"unreadable", "the audit stopped on this page (" + why + ")", {{page, 0, 0}}});
+        done_[page] = true;
+        pageDone_(audit_.pages[page]);
+    }
+    if (shared_.next.load() < audit_.toRead.size() && restarts_++ < kMaxRestarts) Start(slot);
+}
+
+void Pool::Run() {
+    while (std::any_of(polls_.begin(), polls_.end(), [](const pollfd& p) { return p.fd >= 0; })) {
+        if (poll(polls_.data(), polls_.size(), -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        for (size_t i = 0; i < polls.size(); ++i) {
-            if (polls[i].fd < 0 || !(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            if (Drain(workers[i], audit, done, pageDone)) continue;
-            close(workers[i].fd);
-            polls[i].fd = -1;
-            --open;
+        for (unsigned slot = 0; slot < polls_.size(); ++slot) {
+            if (polls_[slot].fd < 0 || !(polls_[slot].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (!Drain(workers_[slot], audit_, done_, pageDone_)) Ended(slot);
         }
     }
 }
 
-// Pages no worker finished: their worker died on them.
-void ReportUnfinished(Audit& audit, const std::vector<bool>& done, const std::string& why) {
-    for (uint32_t page : audit.toRead)
-        if (!done[page]) audit.findings.push_back({"unreadable", "the audit stopped on this page (" + why + ")", {{page, 0, 0}}});
-}
-
-std::string WaitAll(const std::vector<Worker>& workers) {
-    std::string why = "worker ended early";
-    for (const Worker& worker : workers) {
-        int status = 0;
-        while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
-        if (WIFSIGNALED(status)) why = std::string("worker stopped by signal ") + strsignal(WTERMSIG(status));
-    }
-    return why;
+void Pool::ReportUnfinished() {
+    for (uint32_t page : audit_.toRead)
+        if (!done_[page])
+            audit_.findings.push_back({"unreadable", "not audited: no worker process could be started", {{page, 0, 0}}});
 }
 
 }  // namespace
@@ -116,31 +181,18 @@ std::string WaitAll(const std::vector<Worker>& workers) {
 void RunWorkers(Audit& audit, const SiteDefaults& defaults, unsigned jobs,
                 const std::function<void(const std::string&)>& pageDone) {
     if (audit.toRead.empty()) return;
-    if (jobs > audit.toRead.size()) jobs = static_cast<unsigned>(audit.toRead.size());
-    void* shared = mmap(nullptr, sizeof(std::atomic<uint32_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) throw std::runtime_error("cannot share the page counter");
-    auto* next = new (shared) std::atomic<uint32_t>(0);
+    jobs = std::min({jobs, kMaxJobs, static_cast<unsigned>(audit.toRead.size())});
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::runtime_error("cannot share the page counter");
+    Shared* shared = new (memory) Shared();
     std::fflush(nullptr);
-    std::vector<Worker> workers;
-    for (unsigned k = 0; k < jobs; ++k) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) break;
-        pid_t pid = fork();
-        if (pid == 0) {
-            for (const Worker& other : workers) close(other.fd);
-            close(fds[0]);
-            WorkerMain(audit, defaults, *next, fds[1]);
-        }
-        close(fds[1]);
-        if (pid < 0) { close(fds[0]); break; }
-        workers.push_back({pid, fds[0], {}});
+    {
+        Pool pool(audit, defaults, *shared, pageDone);
+        for (unsigned slot = 0; slot < jobs && pool.Start(slot); ++slot) {}
+        pool.Run();
+        pool.ReportUnfinished();
     }
-    std::vector<bool> done(audit.pages.size(), false);
-    ReadWorkers(workers, audit, done, pageDone);
-    std::string why = WaitAll(workers);
-    if (workers.empty()) why = "no worker process could be started";
-    ReportUnfinished(audit, done, why);
-    munmap(shared, sizeof(std::atomic<uint32_t>));
+    munmap(memory, sizeof(Shared));
 }
 
 }  // namespace qm::cli::audit

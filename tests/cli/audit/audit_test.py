@@ -174,6 +174,7 @@ class TestBadInput(Environment):
         with open(os.path.join(self.site, "huge.html"), "wb") as f:
             f.truncate(200 << 20)
         make_site.write(self.site, "with blank.html", "<P>blank</P>")
+        os.mkfifo(os.path.join(self.site, "pipe.html"))
         with open(os.path.join(os.fsencode(self.site), b"bad\xff name.html"), "wb") as f:
             f.write(b"<P>caf\xe9</P>" + make_site.link("itemID=W1&itemDescription=Caf\xe9&itemPrice=1.00", image="x.gif")
                     .encode("latin-1"))
@@ -188,7 +189,7 @@ class TestBadInput(Environment):
         self.assertEqual(found, sorted([
             ("unreadable", "secret.html"), ("binary", "binary.html"), ("too-large", "huge.html"),
             ("link-loop", "loop-a.html"), ("link-loop", "loop-b.html"), ("link-loop", "sub/up"),
-            ("link-outside", "outside"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\ufffd name.html"),
+            ("link-outside", "outside"), ("unreadable", "pipe.html"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\ufffd name.html"),
         ]))
         items = {b["item"]: b for b in report["buttons"]}
         self.assertEqual(set(items), {"G1", "W1"})

@@ -49,30 +49,31 @@ struct Audit {
     size_t pagesRead = 0;
 };
 
-// The kinds of findings, in the order the reports list them, with a heading for people.
+// The kinds of findings, in the order the reports list them, with a heading and what to do.
 struct FindingKind {
     const char* key;
     const char* heading;
+    const char* remedy;
 };
 inline constexpr FindingKind kFindingKinds[] = {
-    {"unreadable", "Pages that cannot be read"},
-    {"binary", "Binary files with a page name"},
-    {"too-large", "Pages too large to audit"},
-    {"link-loop", "Symbolic links that loop"},
-    {"link-outside", "Symbolic links out of the site (not followed)"},
-    {"awkward-name", "File names with blanks or invalid UTF-8"},
-    {"item-conflict", "One item with different prices or descriptions"},
-    {"other-cart", "Buttons for another merchant, account or service"},
-    {"old-code", "Older button code the conversion would rewrite"},
-    {"check", "Pages the check would flag"},
-    {"no-item", "Cart buttons without an item identifier"},
-    {"bad-price", "Prices that are not a number"},
-    {"long-link", "Links longer than browsers accept"},
-    {"private-escapes", "Payment links with the hosted cart's escapes"},
-    {"dead-form", "Forms posting to \"#\" with nothing to catch them"},
-    {"commented", "Buttons inside HTML comments"},
-    {"missing-image", "Pictures missing under the site"},
-    {"reader-message", "Messages of the button reader"},
+    {"unreadable", "Pages that cannot be read", "Give the file read permission, or remove it"},
+    {"binary", "Binary files with a page name", "Rename or remove the file"},
+    {"too-large", "Pages too large to audit", "Split the page, or check it alone"},
+    {"link-loop", "Symbolic links that loop", "Remove the link"},
+    {"link-outside", "Symbolic links out of the site (not followed)", "Copy the target into the site, or remove the link"},
+    {"awkward-name", "File names with blanks or invalid UTF-8", "Rename the page to letters, digits, '-' and '_'"},
+    {"item-conflict", "One item with different prices or descriptions", "Give every button of the item the same values"},
+    {"other-cart", "Buttons for another merchant, account or service", "Convert the pages to the default cart ('quillmart convert')"},
+    {"old-code", "Older button code the conversion would rewrite", "Convert the page ('quillmart convert')"},
+    {"check", "Pages the check would flag", "Answer the check's question in the editor, or convert the page"},
+    {"no-item", "Cart buttons without an item identifier", "Give the button an item identifier"},
+    {"bad-price", "Prices that are not a number", "Write the price as digits and one point, e.g. 9.95"},
+    {"long-link", "Links longer than browsers accept", "Shorten the description or make the button a form"},
+    {"private-escapes", "Payment links with the hosted cart's escapes", "Write the button again for its payment service"},
+    {"dead-form", "Forms posting to \"#\" with nothing to catch them", "Give the form the cart's address as its ACTION"},
+    {"commented", "Buttons inside HTML comments", "Delete the old button, or take it out of the comment"},
+    {"missing-image", "Pictures missing under the site", "Upload the picture, or correct its name"},
+    {"reader-message", "Messages of the button reader", "Look at the button's code"},
 };
 
 // "page:line:column" (or just the page for line 0), for the text report.

@@ -75,6 +75,12 @@ const char* KindHeading(const std::string& kind) {
     return "Other findings";
 }
 
+const char* KindRemedy(const std::string& kind) {
+    for (const FindingKind& known : kFindingKinds)
+        if (kind == known.key) return known.remedy;
+    return "";
+}
+
 void SortAudit(Audit& audit) {
     const auto key = [&](const Place& p) { return std::tie(audit.pages[p.page], p.line, p.column); };
     const auto byPlace = [&](const Place& a, const Place& b) { return key(a) < key(b); };

@@ -13,7 +13,8 @@ void AddSiteFindings(Audit& audit, const SiteDefaults& defaults);
 // page and place.
 void SortAudit(Audit& audit);
 
-// The heading of a finding kind.
+// The heading of a finding kind, and what to do about it.
 const char* KindHeading(const std::string& kind);
+const char* KindRemedy(const std::string& kind);
 
 }  // namespace qm::cli::audit

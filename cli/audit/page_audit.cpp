@@ -51,7 +51,6 @@ private:
 struct PageWalk {
     std::string_view page;
     const PageInput& input;
-    const SiteDefaults& defaults;
     WorkerState& state;
     PageReport& report;
     LineCounter lines;
@@ -201,7 +200,7 @@ bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
 void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, WorkerState& state,
                    PageReport& report) {
     size_t firstButton = report.buttons.size(), firstFinding = report.findings.size();
-    PageWalk walk{page, input, defaults, state, report, LineCounter(page), {}, 0, {}};
+    PageWalk walk{page, input, state, report, LineCounter(page), {}, 0, {}};
     walk.Run();
     if (walk.hidden.empty()) {
         CheckPage(page, input, defaults, report);

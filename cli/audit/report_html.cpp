@@ -1,5 +1,6 @@
 // The audit as one self-contained HTML page: the findings and the inventory as tables that
-// sort on a click of their heading and filter by the text typed above them.
+// sort on a click of their heading and filter by the text typed above them (or given in the
+// address as "#q=TEXT", so that a filtered view can be bookmarked).
 #include <map>
 
 #include "cli/audit/findings.h"
@@ -22,7 +23,7 @@ th,td{border:1px solid #ddd;padding:4px 8px;text-align:left;vertical-align:top}
 th{background:#eee;cursor:pointer;user-select:none;white-space:nowrap}th:after{content:" \21C5";color:#999}
 tr:nth-child(even) td{background:#f7f7f7}
 td.kind{white-space:nowrap;font-weight:600;color:#c0392b}
-td.where{font-family:monospace;font-size:12px}
+td.where{font-family:monospace;font-size:12px}td.fix{color:#555;font-size:13px}
 input.filter{margin:0 0 6px;padding:4px 8px;width:320px}
 </style>)";
 
@@ -35,7 +36,8 @@ return asc?r:-r;});rows.forEach(function(r){body.appendChild(r);});}
 function filterTable(input){var table=document.getElementById(input.dataset.table),q=input.value.toLowerCase();
 Array.from(table.tBodies[0].rows).forEach(function(r){r.style.display=r.textContent.toLowerCase().indexOf(q)<0?'none':'';});}
 document.querySelectorAll('th').forEach(function(th){th.addEventListener('click',function(){sortTable(th);});});
-document.querySelectorAll('input.filter').forEach(function(i){i.addEventListener('input',function(){filterTable(i);});});
+document.querySelectorAll('input.filter').forEach(function(i){i.addEventListener('input',function(){filterTable(i);});
+var m=/[#&]q=([^&]*)/.exec(location.hash);if(m){i.value=decodeURIComponent(m[1]);filterTable(i);}});
 </script>)";
 
 std::string Escape(std::string_view text) {
@@ -71,12 +73,13 @@ std::string Cards(const Audit& audit) {
 std::string FindingsTable(const Audit& audit) {
     std::string out = "<h2>Findings (" + std::to_string(audit.findings.size()) + ")</h2>"
                       "<input class=filter data-table=findings placeholder='Filter findings'>"
-                      "<table id=findings><thead><tr><th>What</th><th>Problem</th><th>Where (page:line:column)</th></tr></thead><tbody>";
+                      "<table id=findings><thead><tr><th>What</th><th>Problem</th><th>Where (page:line:column)</th>"
+                      "<th>What to do</th></tr></thead><tbody>";
     for (const Finding& f : audit.findings) {
         std::string where;
         for (const Place& place : f.places) where += (where.empty() ? "" : "<br>") + Escape(Where(audit, place));
         out += "<tr><td class=kind>" + Escape(KindHeading(f.kind)) + "</td><td>" + Escape(f.message) +
-               "</td><td class=where>" + where + "</td></tr>";
+               "</td><td class=where>" + where + "</td><td class=fix>" + Escape(KindRemedy(f.kind)) + "</td></tr>";
     }
     return out + "</tbody></table>";
 }

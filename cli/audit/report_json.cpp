@@ -23,7 +23,8 @@ nlohmann::ordered_json ButtonJson(const Audit& audit, const Button& b) {
 nlohmann::ordered_json FindingJson(const Audit& audit, const Finding& f) {
     nlohmann::ordered_json places = nlohmann::ordered_json::array();
     for (const Place& place : f.places) places.push_back(PlaceJson(audit, place));
-    return {{"kind", f.kind}, {"heading", KindHeading(f.kind)}, {"message", f.message}, {"places", places}};
+    return {{"kind", f.kind}, {"heading", KindHeading(f.kind)}, {"message", f.message},
+            {"remedy", KindRemedy(f.kind)}, {"places", places}};
 }
 
 }  // namespace

@@ -138,6 +138,21 @@ class TestSite(Environment):
         self.assertEqual(html.count("<tr><td class=where>"), 22)
         self.assertIn("Filter findings", html)
 
+    def test_html_report_filters_in_a_browser(self):
+        chromium = shutil.which("chromium")
+        if not chromium:
+            self.skipTest("no chromium")
+        report = os.path.join(self.temp, "report.html")
+        run(self.site, "--settings", SETTINGS, "--html", report, env=self.env)
+        profile = os.path.join(self.temp, "profile")
+        dom = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                              "--disable-component-update", "--disable-sync", "--no-first-run", "--user-data-dir=" + profile,
+                              "--dump-dom", "file://" + report + "#q=paypal"], capture_output=True, timeout=60).stdout.decode()
+        shown = lambda table: [row for row in re.findall(r"<tr[^>]*>", dom.split('id="' + table + '"')[1].split("</table>")[0])
+                               if "display: none" not in row]
+        self.assertEqual(len(shown("findings")) - 1, 2)  # the heading row, then the rows with "paypal"
+        self.assertEqual(len(shown("buttons")) - 1, 3)
+
     def test_clean_site_exits_zero_and_settings_come_from_the_store(self):
         clean = os.path.join(self.temp, "clean")
         os.makedirs(clean)

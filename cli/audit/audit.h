@@ -38,6 +38,7 @@ struct SiteDefaults {
     std::string settings;  // the site-settings string handed to the page check ("" none)
     std::string service;   // display name of the default cart ("" when unknown)
     std::string account;   // merchant identifier or payment account ("" when not set)
+    std::string processingURL, siteDirectory;  // of a hosted default
 };
 
 struct Audit {

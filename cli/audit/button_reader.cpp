@@ -98,6 +98,8 @@ ReadButton ReadLink(std::string_view block, int32_t cart) {
     std::string special;
     const Image& image = GetHypertextData(block, selection, images, site, {&special, 1000});
     button.account = Text(cart == HOSTED_CART ? site.pMerchantID : site.pNonQuillmartCartID);
+    button.processingURL = Text(site.pProcessingURL);
+    button.siteDirectory = Text(site.pSiteDirectory);
     button.item = Text(image.pID);
     button.description = Text(image.pDescription);
     button.price = Text(image.pPrice);

@@ -13,6 +13,7 @@ struct ReadButton {
     int32_t cart = 0;         // the cart the block names (0: not a cart button)
     bool checkout = false;    // a checkout (review order) button, which has no item
     std::string account, item, description, price, buyMethod;
+    std::string processingURL, siteDirectory;  // of a hosted-cart link
     std::vector<std::string> messages;  // what the reader showed as message boxes
 };
 

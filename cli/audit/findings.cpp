@@ -82,7 +82,8 @@ const char* KindRemedy(const std::string& kind) {
 }
 
 void SortAudit(Audit& audit) {
-    const auto key = [&](const Place& p) { return std::tie(audit.pages[p.page], p.line, p.column); };
+    // Pages are numbered in walk order, which is sorted by name within each folder.
+    const auto key = [](const Place& p) { return std::tie(p.page, p.line, p.column); };
     const auto byPlace = [&](const Place& a, const Place& b) { return key(a) < key(b); };
     std::sort(audit.buttons.begin(), audit.buttons.end(),
               [&](const Button& a, const Button& b) { return byPlace(a.place, b.place); });

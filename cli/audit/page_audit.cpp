@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -24,18 +26,33 @@ namespace qm::cli::audit {
 
 namespace {
 
+// The line breaks in [from, to), eight bytes at a time: each zero byte of the word XOR "\n\n..."
+// gives a 1 in its byte, and the multiplication sums the bytes into the top one.
+size_t CountNewlines(const char* from, const char* to) {
+    constexpr uint64_t kSevens = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+    size_t count = 0;
+    for (; to - from >= 8; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        const uint64_t x = word ^ kNewlines;
+        const uint64_t zeros = (~(((x & kSevens) + kSevens) | x | kSevens)) >> 7;  // 1 in each matching byte
+        count += static_cast<size_t>((zeros * 0x0101010101010101ULL) >> 56);
+    }
+    for (; from < to; ++from) count += *from == '\n';
+    return count;
+}
+
 // Turns offsets of the page into lines and columns; offsets must come in rising order.
 class LineCounter {
 public:
     explicit LineCounter(std::string_view page) : page_(page) {}
     Place At(uint32_t pageIndex, size_t offset) {
         if (offset < counted_) { counted_ = 0; line_ = 1; lineStart_ = 0; }
-        while (true) {
-            const void* found = std::memchr(page_.data() + counted_, '\n', offset - counted_);
-            if (!found) break;
-            size_t newline = static_cast<const char*>(found) - page_.data();
-            ++line_;
-            lineStart_ = counted_ = newline + 1;
+        const char* from = page_.data() + counted_;
+        const size_t newlines = CountNewlines(from, page_.data() + offset);
+        if (newlines) {
+            line_ += static_cast<uint32_t>(newlines);
+            lineStart_ = static_cast<const char*>(memrchr(from, '\n', offset - counted_)) - page_.data() + 1;
         }
         counted_ = offset;
         return {pageIndex, line_, static_cast<uint32_t>(offset - lineStart_ + 1)};
@@ -51,12 +68,14 @@ private:
 struct PageWalk {
     std::string_view page;
     const PageInput& input;
+    const SiteDefaults& defaults;
     WorkerState& state;
     PageReport& report;
     LineCounter lines;
     std::string folder;
     size_t blockEnd = 0;  // end of the open "<QuillmartShopCart" block (0: none)
     std::vector<std::pair<size_t, size_t>> hidden;  // comments that hold buttons
+    bool agrees = true;  // every button is a closed hosted-cart link on the default settings
 
     Place At(size_t offset) { return lines.At(input.index, offset); }
     void Run();
@@ -65,9 +84,17 @@ struct PageWalk {
     size_t OldBlock(size_t at);
 };
 
+// A link is read to its "</A>", at most kLinkLimit characters as the page check reads it; a
+// form to its "</FORM>".
+constexpr size_t kLinkLimit = 2000;
+
 size_t BlockEnd(std::string_view page, size_t at, bool form) {
-    size_t end = FindNoCase(page, form ? "</FORM>" : "</A>", at);
-    return end == std::string_view::npos ? page.size() : end + (form ? 7 : 4);
+    if (form) {
+        size_t end = FindNoCase(page, "</FORM>", at);
+        return end == std::string_view::npos ? page.size() : end + 7;
+    }
+    size_t end = FindNoCase(page.substr(0, std::min(page.size(), at + kLinkLimit)), "</A>", at);
+    return end == std::string_view::npos ? std::min(page.size(), at + kLinkLimit) : end + 4;
 }
 
 bool IsLinkStart(std::string_view page, size_t at) {
@@ -125,6 +152,8 @@ size_t PageWalk::Button(size_t at, bool form) {
     if (cart == UNDEFINED_CART) return form ? at + 5 : end;
     const Place place = At(at);
     ReadButton read = form ? ReadForm(block, cart) : ReadLink(block, cart);
+    if (agrees) agrees = !form && block.size() >= 4 && EqualsNoCase(block.substr(block.size() - 4), "</A>") &&
+                         AgreesWithDefaults(read, cart, defaults);
     const bool inBlock = at < blockEnd;
     report.buttons.push_back({place, form ? (inBlock ? "block" : "form") : "link", std::string(CartDisplayName(cart)),
                               read.account, read.item, read.description, read.price, read.buyMethod});
@@ -200,10 +229,10 @@ bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
 void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, WorkerState& state,
                    PageReport& report) {
     size_t firstButton = report.buttons.size(), firstFinding = report.findings.size();
-    PageWalk walk{page, input, state, report, LineCounter(page), {}, 0, {}};
+    PageWalk walk{page, input, defaults, state, report, LineCounter(page), {}, 0, {}, true};
     walk.Run();
     if (walk.hidden.empty()) {
-        CheckPage(page, input, defaults, report);
+        if (!walk.agrees || !CheckCanOnlyAgree(page, defaults)) CheckPage(page, input, defaults, report);
     } else {
         // The check reads buttons in comments as live ones; it gets the page without them.
         std::string shown(page);

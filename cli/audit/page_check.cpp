@@ -6,6 +6,7 @@
 #include "engine/model/records.h"
 #include "engine/page/page_check.h"
 #include "engine/read/cart_domains.h"
+#include "platform/text.h"
 
 namespace qm::cli::audit {
 
@@ -41,6 +42,8 @@ SiteDefaults DefaultsFromSettings(const std::string& settings) {
     const RegistryData& data = ParseRegistryData(settings.c_str(), work);
     defaults.service = std::string(CartDisplayName(data.nCartType));
     defaults.account = data.nCartType == HOSTED_CART ? Text(data.pMerchantID) : PaymentAccount(data, settings);
+    defaults.processingURL = Text(data.pProcessingURL);
+    defaults.siteDirectory = Text(data.pSiteDirectory);
     return defaults;
 }
 
@@ -54,6 +57,25 @@ SiteDefaults DefaultsFromStore() {
     const std::string merchantKey = key + "\\" + id;
     return DefaultsFromSettings(id + "|" + StoreValue(merchantKey, regkeys::kProcessingURL) + "|" +
                                 StoreValue(merchantKey, regkeys::kSiteDirectory));
+}
+
+bool AgreesWithDefaults(const ReadButton& button, int32_t cart, const SiteDefaults& defaults) {
+    if (cart != HOSTED_CART) return false;
+    const auto same = [](const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; };
+    return same(button.account, defaults.account) && same(button.processingURL, defaults.processingURL) &&
+           same(button.siteDirectory, defaults.siteDirectory);
+}
+
+bool CheckCanOnlyAgree(std::string_view page, const SiteDefaults& defaults) {
+    if (defaults.settings.empty()) return true;  // the check is not run at all
+    if (defaults.service != CartDisplayName(HOSTED_CART)) return false;
+    if (FindNoCase(page, "QM-SELECTED") != std::string_view::npos ||
+        FindNoCase(page, "QuillmartShopCart") != std::string_view::npos)
+        return false;
+    CartDomainScanner domains(page);
+    for (auto hit = domains.Next(0); hit.pos != std::string_view::npos; hit = domains.Next(hit.pos + hit.length))
+        if (hit.cart != HOSTED_CART && hit.cart != UNDEFINED_CART) return false;
+    return true;
 }
 
 void CheckPage(std::string_view page, const PageInput& input, const SiteDefaults& defaults, PageReport& report) {

@@ -31,6 +31,7 @@ static_assert(std::atomic<uint32_t>::is_always_lock_free, "the page counter is s
 constexpr unsigned kMaxJobs = 256;
 constexpr unsigned kPageSeconds = 120;   // a page that takes longer stops its worker
 constexpr unsigned kMaxRestarts = 1000;  // workers started again after one stopped
+constexpr size_t kBatchBytes = 16384;     // records a worker collects before it writes them
 
 // Shared by the main process and its workers: the next page to take, and each worker's page.
 struct Shared {
@@ -55,21 +56,24 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // The worker's life: pages one at a time until the counter passes the last.
-[[noreturn]] void WorkerMain(const Audit& audit, const SiteDefaults& defaults, Shared& shared, unsigned slot, int fd) {
+[[noreturn]] void WorkerMain(const Audit& audit, const std::vector<uint32_t>& list, const SiteDefaults& defaults,
+                             Shared& shared, unsigned slot, int fd) {
     SilenceMessages();
     signal(SIGALRM, SIG_DFL);
     WorkerState state;
     std::string out;
-    for (uint32_t i; (i = shared.next.fetch_add(1)) < audit.toRead.size();) {
-        const uint32_t page = audit.toRead[i];
+    for (uint32_t i; (i = shared.next.fetch_add(1)) < list.size();) {
+        const uint32_t page = list[i];
         shared.current[slot].store(page);
         alarm(kPageSeconds);
         PageReport report = AuditPage({audit.root, audit.pages[page], page}, defaults, state);
-        out.clear();
         EncodePage(page, report, out);
-        if (!WriteAll(fd, out)) _exit(1);
+        if (out.size() >= kBatchBytes) {
+            if (!WriteAll(fd, out)) _exit(1);
+            out.clear();
+        }
     }
-    _exit(0);
+    _exit(WriteAll(fd, out) ? 0 : 1);
 }
 
 // Reads what a worker sent; false at its end.
@@ -95,25 +99,24 @@ bool Drain(Worker& worker, Audit& audit, std::vector<bool>& done,
 // The workers and what they reported.
 class Pool {
 public:
-    Pool(Audit& audit, const SiteDefaults& defaults, Shared& shared, const std::function<void(const std::string&)>& pageDone)
-        : audit_(audit), defaults_(defaults), shared_(shared), pageDone_(pageDone), done_(audit.pages.size(), false) {}
+    Pool(Audit& audit, const std::vector<uint32_t>& list, const SiteDefaults& defaults, Shared& shared,
+         std::vector<bool>& done, const std::function<void(const std::string&)>& pageDone)
+        : audit_(audit), list_(list), defaults_(defaults), shared_(shared), pageDone_(pageDone), done_(done) {}
 
     // Starts the worker of `slot`; false when no process could be made.
     bool Start(unsigned slot);
     // Reads every worker until all have ended, starting a worker again in the place of one
     // that stopped while pages remain.
     void Run();
-    // Pages that no worker finished (only when no worker could be started at all).
-    void ReportUnfinished();
-
 private:
     void Ended(unsigned slot);
 
     Audit& audit_;
+    const std::vector<uint32_t>& list_;
     const SiteDefaults& defaults_;
     Shared& shared_;
     const std::function<void(const std::string&)>& pageDone_;
-    std::vector<bool> done_;
+    std::vector<bool>& done_;
     std::vector<Worker> workers_;
     std::vector<pollfd> polls_;
     unsigned restarts_ = 0;
@@ -128,7 +131,7 @@ bool Pool::Start(unsigned slot) {
         for (const Worker& other : workers_)
             if (other.fd >= 0) close(other.fd);
         close(fds[0]);
-        WorkerMain(audit_, defaults_, shared_, slot, fds[1]);
+        WorkerMain(audit_, list_, defaults_, shared_, slot, fds[1]);
     }
     close(fds[1]);
     if (pid < 0) { close(fds[0]); return false; }
@@ -154,7 +157,7 @@ void Pool::Ended(unsigned slot) {
         done_[page] = true;
         pageDone_(audit_.pages[page]);
     }
-    if (shared_.next.load() < audit_.toRead.size() && restarts_++ < kMaxRestarts) Start(slot);
+    if (shared_.next.load() < list_.size() && restarts_++ < kMaxRestarts) Start(slot);
 }
 
 void Pool::Run() {
@@ -170,10 +173,12 @@ void Pool::Run() {
     }
 }
 
-void Pool::ReportUnfinished() {
-    for (uint32_t page : audit_.toRead)
-        if (!done_[page])
-            audit_.findings.push_back({"unreadable", "not audited: no worker process could be started", {{page, 0, 0}}});
+// The pages of `list` that are not done yet.
+std::vector<uint32_t> Unfinished(const std::vector<uint32_t>& list, const std::vector<bool>& done) {
+    std::vector<uint32_t> left;
+    for (uint32_t page : list)
+        if (!done[page]) left.push_back(page);
+    return left;
 }
 
 }  // namespace
@@ -186,12 +191,21 @@ void RunWorkers(Audit& audit, const SiteDefaults& defaults, unsigned jobs,
     if (memory == MAP_FAILED) throw std::runtime_error("cannot share the page counter");
     Shared* shared = new (memory) Shared();
     std::fflush(nullptr);
-    {
-        Pool pool(audit, defaults, *shared, pageDone);
-        for (unsigned slot = 0; slot < jobs && pool.Start(slot); ++slot) {}
+    // A worker that stops loses the records it had not written yet: those pages are read
+    // again in a further round, as long as each round finishes some.
+    std::vector<bool> done(audit.pages.size(), false);
+    std::vector<uint32_t> list = audit.toRead;
+    while (!list.empty()) {
+        shared->next.store(0);
+        Pool pool(audit, list, defaults, *shared, done, pageDone);
+        for (unsigned slot = 0; slot < std::min<size_t>(jobs, list.size()) && pool.Start(slot); ++slot) {}
         pool.Run();
-        pool.ReportUnfinished();
+        std::vector<uint32_t> left = Unfinished(list, done);
+        if (left.size() == list.size()) break;
+        list = std::move(left);
     }
+    for (uint32_t page : list)
+        audit.findings.push_back({"unreadable", "not audited: no worker process could read it", {{page, 0, 0}}});
     munmap(memory, sizeof(Shared));
 }
 

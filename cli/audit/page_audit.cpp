@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -26,18 +30,32 @@ namespace qm::cli::audit {
 
 namespace {
 
-// The line breaks in [from, to), eight bytes at a time: each zero byte of the word XOR "\n\n..."
-// gives a 1 in its byte, and the multiplication sums the bytes into the top one.
+// The line breaks in [from, to): sixteen bytes at a time where the processor has SSE2 (each
+// match adds one to a byte counter, summed before it can overflow), else eight at a time (each
+// zero byte of the word XOR "\n\n..." gives a 1 in its byte; the multiplication sums them).
 size_t CountNewlines(const char* from, const char* to) {
-    constexpr uint64_t kSevens = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
     size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (to - from >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && to - from >= 16; ++round, from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, newline));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#else
+    constexpr uint64_t kSevens = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
     for (; to - from >= 8; from += 8) {
         uint64_t word;
         std::memcpy(&word, from, 8);
         const uint64_t x = word ^ kNewlines;
-        const uint64_t zeros = (~(((x & kSevens) + kSevens) | x | kSevens)) >> 7;  // 1 in each matching byte
+        const uint64_t zeros = (~(((x & kSevens) + kSevens) | x | kSevens)) >> 7;
         count += static_cast<size_t>((zeros * 0x0101010101010101ULL) >> 56);
     }
+#endif
     for (; from < to; ++from) count += *from == '\n';
     return count;
 }
@@ -76,6 +94,7 @@ struct PageWalk {
     size_t blockEnd = 0;  // end of the open "<QuillmartShopCart" block (0: none)
     std::vector<std::pair<size_t, size_t>> hidden;  // comments that hold buttons
     bool agrees = true;  // every button is a closed hosted-cart link on the default settings
+    bool markers = false;  // selection markers or the end of a page-level block were met
 
     Place At(size_t offset) { return lines.At(input.index, offset); }
     void Run();
@@ -99,19 +118,22 @@ size_t BlockEnd(std::string_view page, size_t at, bool form) {
 
 bool IsLinkStart(std::string_view page, size_t at) {
     return at + 2 < page.size() && (page[at + 1] == 'a' || page[at + 1] == 'A') &&
-           (page[at + 2] == ' ' || page[at + 2] == '\r' || page[at + 2] == '\n' || page[at + 2] == '\t');
+           (page[at + 2] == ' ' || page[at + 2] == '\r' || page[at + 2] == '\n');
 }
 
 void PageWalk::Run() {
     size_t slash = input.relative.rfind('/');
     folder = slash == std::string::npos ? "" : input.relative.substr(0, slash);
-    static constexpr std::string_view kWords[] = {"!-", "FO", "A ", "A\t", "A\r", "A\n", "QU"};
+    // Links as the page check finds them ("<A" and a blank, CR or LF), forms, comments, blocks
+    // and the selection markers.
+    static constexpr std::string_view kWords[] = {"!-", "FO", "A ", "A\r", "A\n", "QU", "QM", "/Q"};
     TagFinder tags(page, kWords);
     for (size_t at = tags.Next(0); at < page.size(); at = tags.Next(at)) {
         if (page.compare(at, 4, "<!--") == 0) at = Comment(at);
         else if (StartsWithNoCase(page, at, "<FORM")) at = Button(at, true);
         else if (IsLinkStart(page, at)) at = Button(at, false);
         else if (StartsWithNoCase(page, at, "<QuillmartShopCart")) at = OldBlock(at);
+        else if (StartsWithNoCase(page, at, "<QM-SELECTED") || StartsWithNoCase(page, at, "</Q")) markers = true, ++at;
         else ++at;
     }
 }
@@ -139,6 +161,7 @@ size_t PageWalk::Comment(size_t at) {
 }
 
 size_t PageWalk::OldBlock(size_t at) {
+    markers = true;
     size_t close = FindNoCase(page, "</QuillmartShopCart>", at);
     blockEnd = close == std::string_view::npos ? page.size() : close;
     report.findings.push_back({"old-code", "page-level cart block (older button code)", {At(at)}});
@@ -229,10 +252,10 @@ bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
 void AuditPageText(std::string_view page, const PageInput& input, const SiteDefaults& defaults, WorkerState& state,
                    PageReport& report) {
     size_t firstButton = report.buttons.size(), firstFinding = report.findings.size();
-    PageWalk walk{page, input, defaults, state, report, LineCounter(page), {}, 0, {}, true};
+    PageWalk walk{page, input, defaults, state, report, LineCounter(page), {}, 0, {}, true, false};
     walk.Run();
     if (walk.hidden.empty()) {
-        if (!walk.agrees || !CheckCanOnlyAgree(page, defaults)) CheckPage(page, input, defaults, report);
+        if (walk.markers || !walk.agrees || !CheckCanOnlyAgree(page, defaults)) CheckPage(page, input, defaults, report);
     } else {
         // The check reads buttons in comments as live ones; it gets the page without them.
         std::string shown(page);

@@ -69,9 +69,6 @@ bool AgreesWithDefaults(const ReadButton& button, int32_t cart, const SiteDefaul
 bool CheckCanOnlyAgree(std::string_view page, const SiteDefaults& defaults) {
     if (defaults.settings.empty()) return true;  // the check is not run at all
     if (defaults.service != CartDisplayName(HOSTED_CART)) return false;
-    if (FindNoCase(page, "QM-SELECTED") != std::string_view::npos ||
-        FindNoCase(page, "QuillmartShopCart") != std::string_view::npos)
-        return false;
     CartDomainScanner domains(page);
     for (auto hit = domains.Next(0); hit.pos != std::string_view::npos; hit = domains.Next(hit.pos + hit.length))
         if (hit.cart != HOSTED_CART && hit.cart != UNDEFINED_CART) return false;

@@ -19,9 +19,10 @@ SiteDefaults DefaultsFromStore();
 // directory as the page check compares them (texts only when both are set).
 bool AgreesWithDefaults(const ReadButton& button, int32_t cart, const SiteDefaults& defaults);
 
-// Whether the page check can only agree with a page whose buttons all agree with the defaults:
-// a hosted default, no selection markers or page-level blocks, no other cart's domain anywhere
-// (the check's button-type walk looks at the whole page). The audit then spares the check.
+// Whether the page check can only agree with a page whose buttons all agree with the defaults
+// and that has no selection markers or page-level blocks (the caller's walk knows): a hosted
+// default and no other cart's domain anywhere (the check's button-type walk looks at the whole
+// page). The audit then spares the check.
 bool CheckCanOnlyAgree(std::string_view page, const SiteDefaults& defaults);
 
 // Runs the library's page check; a question or "CLEANUP" becomes a finding at the page's

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "cli/audit/text_decoding.h"
@@ -39,13 +40,15 @@ struct Walker {
     void Page(const std::string& relative);
 };
 
-std::vector<std::string> SortedNames(const std::string& path, int& error) {
-    std::vector<std::string> names;
+// A folder's entries sorted by name, with their types as the folder lists them (DT_UNKNOWN
+// where the file system does not say).
+std::vector<std::pair<std::string, unsigned char>> SortedNames(const std::string& path, int& error) {
+    std::vector<std::pair<std::string, unsigned char>> names;
     DIR* dir = opendir(path.c_str());
     if (!dir) { error = errno; return names; }
     while (dirent* entry = readdir(dir)) {
         if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
-        names.emplace_back(entry->d_name);
+        names.emplace_back(entry->d_name, entry->d_type);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -62,9 +65,16 @@ void Walker::Folder(const std::string& relative, const struct stat& info) {
         return;
     }
     int error = 0;
-    std::vector<std::string> names = SortedNames(Join(audit.root, relative), error);
+    std::vector<std::pair<std::string, unsigned char>> names = SortedNames(Join(audit.root, relative), error);
     if (error) Report("unreadable", relative.empty() ? "." : relative, std::string("folder: ") + std::strerror(error));
-    for (const std::string& name : names) Entry(Join(relative, name));
+    for (const auto& [name, type] : names) {
+        // A regular file the folder says is one needs no look of its own (most pages).
+        if (type == DT_REG) {
+            if (IsPageName(name)) Page(Join(relative, name));
+        } else {
+            Entry(Join(relative, name));
+        }
+    }
 }
 
 void Walker::Page(const std::string& relative) {

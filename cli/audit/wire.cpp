@@ -1,8 +1,8 @@
 // The records a worker sends over its pipe.
 #include "cli/audit/wire.h"
 
+#include <array>
 #include <charconv>
-#include <vector>
 
 namespace qm::cli::audit {
 
@@ -26,15 +26,17 @@ void PlaceFields(std::string& out, const Place& place) {
     Number(out, place.column);
 }
 
-std::vector<std::string_view> Split(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        size_t end = line.find(kSeparator, start);
-        fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
+// Splits a line into at most kMaxFields fields; returns how many it has (more: kMaxFields + 1).
+constexpr size_t kMaxFields = 11;
+size_t Split(std::string_view line, std::array<std::string_view, kMaxFields>& fields) {
+    size_t count = 0, start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != kSeparator) continue;
+        if (count == kMaxFields) return kMaxFields + 1;
+        fields[count++] = line.substr(start, i - start);
+        start = i + 1;
     }
+    return count;
 }
 
 uint32_t ToNumber(std::string_view text) {
@@ -43,7 +45,7 @@ uint32_t ToNumber(std::string_view text) {
     return number;
 }
 
-Place ToPlace(const std::vector<std::string_view>& fields, size_t first) {
+Place ToPlace(const std::array<std::string_view, kMaxFields>& fields, size_t first) {
     return {ToNumber(fields[first]), ToNumber(fields[first + 1]), ToNumber(fields[first + 2])};
 }
 
@@ -70,13 +72,14 @@ void EncodePage(uint32_t page, const PageReport& report, std::string& out) {
 }
 
 int64_t DecodeLine(std::string_view line, Audit& audit) {
-    std::vector<std::string_view> fields = Split(line);
-    if (fields[0] == "D" && fields.size() == 2) return ToNumber(fields[1]);
-    if (fields[0] == "B" && fields.size() == 11) {
+    std::array<std::string_view, kMaxFields> fields;
+    const size_t count = Split(line, fields);
+    if (fields[0] == "D" && count == 2) return ToNumber(fields[1]);
+    if (fields[0] == "B" && count == 11) {
         audit.buttons.push_back({ToPlace(fields, 1), std::string(fields[4]), std::string(fields[5]), std::string(fields[6]),
                                  std::string(fields[7]), std::string(fields[8]), std::string(fields[9]),
                                  std::string(fields[10])});
-    } else if (fields[0] == "F" && fields.size() == 6) {
+    } else if (fields[0] == "F" && count == 6) {
         audit.findings.push_back({std::string(fields[4]), std::string(fields[5]), {ToPlace(fields, 1)}});
     }
     return -1;

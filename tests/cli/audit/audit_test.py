@@ -29,6 +29,7 @@ EXPECTED = [
     ("old-code", ["old-block.html:4:1"]),
     ("old-code", ["twocheckout.html:4:1"]),
     ("check", ["escapes.html:4:1"]),
+    ("check", ["markers.html:5:14"]),
     ("check", ["nochex.html:5:1"]),
     ("check", ["old-block.html:4:1"]),
     ("check", ["other-merchant.html:5:1"]),
@@ -102,8 +103,8 @@ class TestSite(Environment):
         report = json.loads(result.stdout)
         found = [(f["kind"], [place_text(p) for p in f["places"]]) for f in report["findings"]]
         self.assertEqual(found, EXPECTED)
-        self.assertEqual(report["pages"], 38)
-        self.assertEqual(report["services"], {"Quillmart": 17, "PayPal": 3, "NOCHEX": 1, "2Checkout": 1})
+        self.assertEqual(report["pages"], 39)
+        self.assertEqual(report["services"], {"Quillmart": 18, "PayPal": 3, "NOCHEX": 1, "2Checkout": 1})
         items = {}
         for button in report["buttons"]:
             items.setdefault(button["item"], button)
@@ -135,7 +136,7 @@ class TestSite(Environment):
             for place in places:
                 self.assertIn(place, html)
         self.assertEqual(html.count("<tr><td class=kind>"), len(EXPECTED))
-        self.assertEqual(html.count("<tr><td class=where>"), 22)
+        self.assertEqual(html.count("<tr><td class=where>"), 23)
         self.assertIn("Filter findings", html)
 
     def test_html_report_filters_in_a_browser(self):

@@ -58,6 +58,7 @@ def make(site):
           '<INPUT TYPE=IMAGE SRC="images/ok.gif">\n</FORM>')
     write(site, "nochex.html", '<P>n</P>\n<A HREF="https://www.nochex.com/nochex.dll/checkout?email=shop@example.com&itemID=N1'
           '&description=Nut&amount=1.00"><IMG SRC="images/ok.gif"></A>')
+    write(site, "markers.html", "<P>s</P>\n<QM-SELECTED>" + link("itemID=A1&itemDescription=Mug&itemPrice=10.00") + "<QM-SELECTED>")
     write(site, "notes.txt", link("itemID=T1&itemPrice=bad"))  # not a page: never read
 
 

@@ -28,10 +28,10 @@ def page(n):
               '&amount=4.00">Buy</A>\n')
     body = []
     for part in range(3):
-        body.append(FILLER * 18)
+        body.append(FILLER * 15)
         body.append(hosted.format(n % 500, part, n % 7 + part))
     body.append(paypal.format(n % 300) if n % 10 == 0 else "")
-    body.append(FILLER * 14)
+    body.append(FILLER * 12)
     return "<HTML><HEAD><TITLE>Page {}</TITLE></HEAD>\n<BODY>\n{}</BODY></HTML>\n".format(n, "".join(body))
 
 

@@ -190,8 +190,11 @@ private:
         int selection = -1, images = 0;
         WebSite read = EmptyWebSite();
         std::string special;
-        Image image = ConvertFormData(in_.substr(importStart, importEnd - importStart), selection, images,
-                                      read, {&special, kFormSpecialSize}, mapping_);
+        // A form is read with the mapping of the cart its action names, else the page's.
+        std::string_view form = in_.substr(importStart, importEnd - importStart);
+        std::string_view mapping = CartMapping(FormCart(form));
+        Image image = ConvertFormData(form, selection, images, read, {&special, kFormSpecialSize},
+                                      mapping.empty() ? mapping_ : mapping);
         PassConversionValuesToWriters();
         // A form that names no item and is no checkout button is not cart code (a search or
         // contact form): it stays as it is.

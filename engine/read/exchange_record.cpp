@@ -63,6 +63,12 @@ std::string CartAndAccount(int32_t cart, std::string_view account) {
     return text;
 }
 
+// A block whose first button tag is a FORM (before any link) is a form button.
+bool HoldsForm(std::string_view block) {
+    size_t form = FindNoCase(block, markers::kForm);
+    return form != std::string_view::npos && FindNoCase(block.substr(0, form), markers::kLink) == std::string_view::npos;
+}
+
 }  // namespace
 
 ExchangeState& Exchanges() { return g_exchanges; }
@@ -176,10 +182,20 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
     WebSite site = EmptyWebSite();
     int selection = -1, images = 0;
     const Image* image = &GetHypertextData(block, selection, images, site, special);
+    std::string formAccount;
     if (!*image->pID) {
-        site.nCartType = RecognizeCart(block, 0, true, false);
-        if (site.nCartType == PAYPAL_CART)
-            image = &ConvertFormData(block, selection, images, site, special, kPayPalTagMapping);
+        const bool form = HoldsForm(block);
+        const int32_t formCart = form ? FormCart(block) : UNDEFINED_CART;
+        site.nCartType = formCart != UNDEFINED_CART ? formCart : RecognizeCart(block, 0, true, false);
+        const int32_t cart = site.nCartType;
+        if (cart == PAYPAL_CART || (form && (cart == HOSTED_CART || cart == TWOCHECKOUT_CART || cart == NOCHEX_CART))) {
+            image = &ConvertFormData(block, selection, images, site, special, CartMapping(cart));
+            // A payment form's seller is the button's account, as a payment link's is.
+            if (cart != HOSTED_CART && site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
+                formAccount = CartAndAccount(cart, site.pNonQuillmartCartID);
+                site.pMerchantID = formAccount.c_str();
+            }
+        }
     }
     if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
 

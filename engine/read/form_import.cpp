@@ -11,6 +11,7 @@
 #include "engine/model/button_state.h"
 #include "engine/model/markers.h"
 #include "engine/model/records.h"
+#include "engine/scan/character_references.h"
 #include "engine/scan/tag_attributes.h"
 #include "engine/model/value_sets.h"
 #include "platform/message_box.h"
@@ -43,7 +44,22 @@ constexpr std::string_view kKeyNames[kKeyCount] = {
 struct Mapping {
     std::array<std::string, kKeyCount> importTag;  // foreign field name; empty: not mapped
     std::array<std::string, kKeyCount> tagValue;   // learning: the sample value
+    bool own = false;  // the library's own form: its other hidden inputs read as its link pairs
+    bool optionTitles = false;  // "itemAttributeN=onN": field osN takes its title from onN
 };
+
+// Whether `name` is one of the "|"-separated field names of `tags`.
+bool NamesField(std::string_view tags, std::string_view name) {
+    if (tags.empty()) return false;
+    size_t pos = 0;
+    while (true) {
+        size_t bar = tags.find('|', pos);
+        if (EqualsNoCase(tags.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos), name))
+            return true;
+        if (bar == std::string_view::npos) return false;
+        pos = bar + 1;
+    }
+}
 
 int KeyIndex(std::string_view key) {
     for (int i = 0; i < kKeyCount; ++i)
@@ -68,13 +84,16 @@ void ForEachMappingPair(std::string_view text, char separator, F&& f) {
 
 Mapping BuildMapping(std::string_view mappingText) {
     Mapping mapping;
+    mappingText = NamedMapping(mappingText);
     if (mappingText == kOwnFormMapping) {
         for (int i = 0; i < kKeyCount; ++i) mapping.importTag[i] = kKeyNames[i];
+        mapping.own = true;
         return mapping;
     }
     ForEachMappingPair(mappingText, '&', [&](std::string_view key, std::string_view field) {
         int index = KeyIndex(key);
         if (index >= 0) mapping.importTag[index] = field;  // a later pair wins
+        else if (key.starts_with("itemAttribute") && StartsWithNoCase(field, 0, "on")) mapping.optionTitles = true;
     });
     return mapping;
 }
@@ -116,9 +135,9 @@ char InputType(std::string_view type) {
 }
 
 // Reads the attributes of an INPUT tag from `pos` (after the tag word); returns the end.
-size_t ReadInput(std::string_view text, size_t pos, Field& field) {
+size_t ReadInput(std::string_view text, size_t pos, Field& field, bool utf8) {
     return ForEachAttribute(text, pos, [&](std::string_view name, std::string_view raw) {
-        std::string value = DecodeQuotes(CollapseBlanks(raw));
+        std::string value = DecodeQuotes(CollapseBlanks(raw), utf8);
         if (EqualsNoCase(name, "TYPE")) field.type = InputType(value);
         else if (EqualsNoCase(name, "NAME")) field.name = value;
         else if (EqualsNoCase(name, "VALUE")) { field.value = value; field.hasValue = true; }
@@ -132,17 +151,17 @@ size_t ReadInput(std::string_view text, size_t pos, Field& field) {
 // The events of one walk over a form text.
 struct FormEvents {
     virtual ~FormEvents() = default;
-    virtual void FormStart() {}
+    virtual void FormStart(std::string_view /*action*/) {}
     virtual void FormEnd() {}
     virtual void Input(Field&) {}
     virtual void Other(Field&) {}  // a SELECT or TEXTAREA
     virtual void Text(char) {}
 };
 
-size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
+size_t ReadSelect(std::string_view text, size_t pos, Field& field, bool utf8) {
     field.type = 'D';
     pos = ForEachAttribute(text, pos + kSelect.size(), [&](std::string_view name, std::string_view value) {
-        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value);
+        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value, utf8);
     });
     size_t end = FindNoCase(text, kSelectEnd, pos);
     size_t stop = end == std::string_view::npos ? text.size() : end;
@@ -152,7 +171,7 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
         std::string value;
         size_t after = ForEachAttribute(text.substr(0, stop), at + kOption.size(),
                                         [&](std::string_view name, std::string_view v) {
-            if (EqualsNoCase(name, "VALUE")) { value = DecodeQuotes(v); hasValue = true; }
+            if (EqualsNoCase(name, "VALUE")) { value = DecodeQuotes(v, utf8); hasValue = true; }
         });
         if (!hasValue) {
             // An option without VALUE submits its text.
@@ -161,7 +180,7 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
             std::string shown = CollapseBlanks(text.substr(after, next - after));
             size_t first = shown.find_first_not_of(' ');
             size_t last = shown.find_last_not_of(' ');
-            value = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+            value = first == std::string::npos ? "" : DecodeQuotes(shown.substr(first, last - first + 1), utf8);
         }
         field.value += value;
         field.value += '|';
@@ -170,44 +189,48 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field) {
     return end == std::string_view::npos ? text.size() : end + kSelectEnd.size();
 }
 
-size_t ReadTextarea(std::string_view text, size_t pos, Field& field) {
+size_t ReadTextarea(std::string_view text, size_t pos, Field& field, bool utf8) {
     field.type = 'A';
     pos = ForEachAttribute(text, pos + kTextarea.size(), [&](std::string_view name, std::string_view value) {
-        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value);
+        if (EqualsNoCase(name, "NAME")) field.name = DecodeQuotes(value, utf8);
         else if (EqualsNoCase(name, "ROWS")) field.rows = value;
         else if (EqualsNoCase(name, "COLS")) field.columns = value;
     });
     size_t end = FindNoCase(text, kTextareaEnd, pos);
     size_t stop = end == std::string_view::npos ? text.size() : end;
-    field.value = CollapseBlanks(text.substr(pos, stop - pos));
+    field.value = DecodeQuotes(CollapseBlanks(text.substr(pos, stop - pos)), utf8);
     return end == std::string_view::npos ? text.size() : end + kTextareaEnd.size();
 }
 
 void WalkForm(std::string_view text, FormEvents& events) {
+    const bool utf8 = LooksUtf8(text);  // the set character references decode into
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '<') {
             if (StartsWithNoCase(text, pos, markers::kForm)) {
-                events.FormStart();
+                std::string_view action;
                 pos = ForEachAttribute(text, pos + markers::kForm.size(),
-                                       [](std::string_view, std::string_view) {});
+                                       [&](std::string_view name, std::string_view value) {
+                    if (EqualsNoCase(name, "ACTION")) action = value;
+                });
+                events.FormStart(action);
                 continue;
             }
             if (StartsWithNoCase(text, pos, markers::kInput)) {
                 Field field;
-                pos = ReadInput(text, pos + markers::kInput.size(), field);
+                pos = ReadInput(text, pos + markers::kInput.size(), field, utf8);
                 events.Input(field);
                 continue;
             }
             if (StartsWithNoCase(text, pos, kSelect)) {
                 Field field;
-                pos = ReadSelect(text, pos, field);
+                pos = ReadSelect(text, pos, field, utf8);
                 events.Other(field);
                 continue;
             }
             if (StartsWithNoCase(text, pos, kTextarea)) {
                 Field field;
-                pos = ReadTextarea(text, pos, field);
+                pos = ReadTextarea(text, pos, field, utf8);
                 events.Other(field);
                 continue;
             }
@@ -228,11 +251,12 @@ public:
     Importer(ImportState& state, const Mapping& mapping, WebSite& site, int& imageCount)
         : st_(state), map_(mapping), site_(site), images_(imageCount) {}
 
-    void FormStart() override {
+    void FormStart(std::string_view action) override {
         if (open_)
             platform::ShowMessageBox(0, "WARNING:  You have a FORM tag without and ending /FORM tag.",
                                      kCaption, MB_OK);
         open_ = true;
+        action_ = DecodeQuotes(action);
     }
     void FormEnd() override { open_ = false; }
     void Text(char c) override { outside_ += c; }
@@ -240,10 +264,10 @@ public:
     void Input(Field& field) override {
         const std::string& account = map_.importTag[kNonQuillmartCartID];
         const std::string& checkout = map_.importTag[kReviewCheckout];
-        if (!account.empty() && EqualsNoCase(field.name, account)) {
+        if (NamesField(account, field.name)) {
             st_.account = field.value;
             site_.pNonQuillmartCartID = st_.account.c_str();
-        } else if (!checkout.empty() && EqualsNoCase(field.name, checkout)) {
+        } else if (NamesField(checkout, field.name)) {
             st_.image.nType = IMAGE_REVIEW_ORDER;
             st_.image.pAddToOrderMethod = kBuyReviewCheckout.data();
         }
@@ -261,6 +285,7 @@ public:
         }
     }
     const std::vector<Field>& Fields() const { return fields_; }
+    const std::string& Action() const { return action_; }
 
 private:
     void Picture(const Field& field) {
@@ -297,7 +322,7 @@ private:
     int& images_;
     bool open_ = false, sawPicture_ = false;
     size_t lastPictureAt_ = 0;
-    std::string outside_;
+    std::string outside_, action_;
     std::vector<Field> fields_;
 };
 
@@ -344,14 +369,59 @@ void ImportValue(ImportState& state, int key, const Field& field) {
     }
 }
 
+// A hidden input of the library's own form that has no key of the mapping: read as the pair
+// of the same name in its link. "Password" is a fixed line of every such form.
+void MapOwnHiddenField(ImportState& state, WebSite& site, SpecialCommandsBuffer special,
+                       const Field& field) {
+    if (field.name == "Password") return;
+    const char* name = KeepText(state, field.name);
+    ApplyHostedPair(state.image, state.texts, site, special, name, KeepText(state, field.value));
+}
+
+// The processing URL of the library's own form: its ACTION before "cgi-bin/".
+void MapOwnAction(ImportState& state, WebSite& site, std::string_view action) {
+    constexpr std::string_view kCgiBin = "cgi-bin/";
+    size_t cgi = action.find(kCgiBin);
+    if (cgi != std::string_view::npos) site.pProcessingURL = KeepText(state, std::string(action.substr(0, cgi)));
+}
+
+// The digit of an option field "osN" or an option-title field "onN" (`prefix` "os" or "on"),
+// or -1.
+int OptionDigit(const std::string& name, std::string_view prefix) {
+    if (name.size() != 3 || !StartsWithNoCase(name, 0, prefix) || name[2] < '0' || name[2] > '9') return -1;
+    return name[2] - '0';
+}
+
+// With option titles, an option field "osN" is named by the value of "onN" when the form has
+// one, and a hidden "osN" with a title becomes a one-option list.
+// Gives an empty field when `field` takes no title.
+Field TitledOption(const Field& field, const std::array<const Field*, 10>& titles) {
+    int digit = OptionDigit(field.name, "os");
+    if (digit < 0 || !titles[static_cast<size_t>(digit)]) return Field{};
+    Field titled = field;
+    titled.name = titles[static_cast<size_t>(digit)]->value;
+    if (titled.type == 'H') {
+        titled.type = 'D';
+        titled.value = field.value + "|||";
+    }
+    return titled;
+}
+
 void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Field>& fields,
-               SpecialCommandsBuffer special) {
+               WebSite& site, SpecialCommandsBuffer special) {
+    std::array<const Field*, 10> titles{};
+    if (mapping.optionTitles)
+        for (const Field& field : fields)
+            if (int digit = OptionDigit(field.name, "on"); digit >= 0 && !field.value.empty())
+                titles[static_cast<size_t>(digit)] = &field;
     size_t nextSlot = 0, areaUsed = 0;
     for (const Field& field : fields) {
         if (field.type == 'I' || field.type == 'S') continue;
         int key = -1;
         for (int i = 0; i < kKeyCount && key < 0; ++i)
-            if (!mapping.importTag[i].empty() && EqualsNoCase(field.name, mapping.importTag[i])) key = i;
+            if (NamesField(mapping.importTag[i], field.name)) key = i;
+        const Field titled = mapping.optionTitles && key < 0 ? TitledOption(field, titles) : Field{};
+        const Field& shown = titled.name.empty() ? field : titled;
         if (key == kItemCurrency) {
             if (special.text && special.text->size() + 14 + field.value.size() < special.size)
                 *special.text += "&itemCurrency=" + field.value;
@@ -359,11 +429,13 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
             if (field.value == "ReviewOrder") state.image.nType = IMAGE_REVIEW_ORDER;
         } else if (key >= 0) {
             ImportValue(state, key, field);
-        } else if (field.type != 'H') {
+        } else if (mapping.own && field.type == 'H') {
+            MapOwnHiddenField(state, site, special, field);
+        } else if (shown.type != 'H') {
             // Ten attribute slots and a 1024-byte area: further attributes are dropped.
-            std::string text = AttributeText(field);
+            std::string text = AttributeText(shown);
             if (nextSlot >= kAttributeSlots || areaUsed + text.size() + 1 > ImportState::kAttributeArea) {
-                WriteTraceF("form-import MapFields, attribute dropped %s.", field.name.c_str());
+                WriteTraceF("form-import MapFields, attribute dropped %s.", shown.name.c_str());
                 continue;
             }
             areaUsed += text.size() + 1;
@@ -376,7 +448,7 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
 class Learner : public FormEvents {
 public:
     explicit Learner(Mapping& mapping) : map_(mapping) {}
-    void FormStart() override {
+    void FormStart(std::string_view) override {
         for (size_t i = 0; i < kLearnedKeys; ++i) map_.importTag[i].clear();
     }
     void Input(Field& field) override {
@@ -403,6 +475,51 @@ private:
 };
 
 }  // namespace
+
+std::string_view NamedMapping(std::string_view name) {
+    if (EqualsNoCase(name, "PayPal")) return kPayPalTagMapping;
+    if (EqualsNoCase(name, "JAC")) return kJacTagMapping;
+    if (EqualsNoCase(name, "2Checkout")) return kTwoCheckoutTagMapping;
+    if (EqualsNoCase(name, "NOCHEX")) return kNochexTagMapping;
+    return name;
+}
+
+int32_t FormCart(std::string_view form) {
+    size_t start = FindNoCase(form, markers::kForm);
+    if (start == std::string_view::npos) return UNDEFINED_CART;
+    size_t close = start;
+    ForEachAttribute(form, start + markers::kForm.size(), [&](std::string_view name, std::string_view value) {
+        if (EqualsNoCase(name, "ACTION")) close = static_cast<size_t>(value.data() + value.size() - form.data());
+    });
+    if (close > start) {
+        int32_t cart = RecognizeCart(form.substr(start, close - start), 0, true, false);
+        if (cart != UNDEFINED_CART) return cart;
+    }
+    // A command value: "_cart" or "_xclick" after a quote or "=" and before a quote, blank or ">".
+    auto command = [&](std::string_view word) {
+        for (size_t at = FindNoCase(form, word); at != std::string_view::npos; at = FindNoCase(form, word, at + 1)) {
+            char before = at > 0 ? form[at - 1] : ' ';
+            char after = at + word.size() < form.size() ? form[at + word.size()] : '>';
+            if ((before == '"' || before == '\'' || before == '=') &&
+                (after == '"' || after == '\'' || after == '>' || IsTagBlank(after)))
+                return true;
+        }
+        return false;
+    };
+    const bool payPalCommand = command("_cart") || command("_xclick");
+    return payPalCommand && FindNoCase(form, "business") != std::string_view::npos ? PAYPAL_CART : UNDEFINED_CART;
+}
+
+std::string_view CartMapping(int32_t cart) {
+    switch (cart) {
+        case HOSTED_CART: return kOwnFormMapping;
+        case PAYPAL_CART: return kPayPalTagMapping;
+        case TWOCHECKOUT_CART: return kTwoCheckoutTagMapping;
+        case NOCHEX_CART: return kNochexTagMapping;
+        case JAC_CART: return kJacTagMapping;
+        default: return {};
+    }
+}
 
 ImportState& Imports() { return g_imports; }
 void ResetImports() { g_imports = ImportState{}; }
@@ -439,7 +556,8 @@ Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, W
     Importer importer(state, mapping, site, imageCount);
     WalkForm(state.copy, importer);
     importer.Finish();
-    MapFields(state, mapping, importer.Fields(), special);
+    if (mapping.own) MapOwnAction(state, site, importer.Action());
+    MapFields(state, mapping, importer.Fields(), site, special);
     selection = 0;
     return state.image;
 }

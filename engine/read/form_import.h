@@ -21,8 +21,25 @@ inline constexpr std::string_view kPayPalTagMapping =
 inline constexpr std::string_view kJacTagMapping =
     "itemID=sku&itemDescription=description&itemTaxable=taxable&itemPrice=price"
     "&itemShippingMeasure=weight";
+// Fields that are alternatives for one key are joined by "|".
+inline constexpr std::string_view kTwoCheckoutTagMapping =
+    "NonQuillmartCartID=sid&itemID=product_id|cart_order_id&itemQty=quantity"
+    "&itemPrice=total|li_0_price&itemDescription=li_0_name";
+inline constexpr std::string_view kNochexTagMapping =
+    "NonQuillmartCartID=merchant_id|email&itemPrice=amount&itemDescription=description&itemID=order_id";
 // The library's own forms: every key maps to itself.
 inline constexpr std::string_view kOwnFormMapping = "QuillmartButton";
+
+// A built-in mapping by its name ("PayPal", "JAC", "2Checkout", "NOCHEX", any case, or
+// "QuillmartButton"); other texts are mappings themselves and are given back.
+std::string_view NamedMapping(std::string_view nameOrMapping);
+
+// The cart of a form, from its action's domain; a form posting elsewhere (a script cart's
+// "#") whose fields say PayPal ("cmd" "_cart" or "_xclick" and "business") is a PayPal form.
+// UNDEFINED_CART when neither tells.
+int32_t FormCart(std::string_view form);
+// The built-in mapping for a cart's forms (empty for a cart without one).
+std::string_view CartMapping(int32_t cart);
 
 // What an import leaves for the Add/Modify operation, which writes the converted button.
 struct ConversionValues {

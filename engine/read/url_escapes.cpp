@@ -18,18 +18,42 @@ char PercentEscape(const char* at) {
         case '2': return '"';
         case '6': return '&';
         case '7': return '\'';
+        case 'B': return '+';
         default: return 0;
     }
 }
 
-}  // namespace
+int AnyHexDigit(char c) {
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return HexDigit(c);
+}
 
-size_t DecodeUrlEscapes(char* text) {
+// A standard "%XX" escape (either case) at `at`: the byte, or -1.
+int StandardEscape(const char* at) {
+    if (at[0] != '%') return -1;
+    int high = AnyHexDigit(at[1]);
+    if (high < 0) return -1;
+    int low = AnyHexDigit(at[2]);
+    return low < 0 ? -1 : high * 16 + low;
+}
+
+size_t Decode(char* text, bool standard) {
     if (!text) return 0;
     char* out = text;
     const char* in = text;
     while (*in) {
-        if (char c = PercentEscape(in)) {
+        if (standard) {
+            if (*in == '+') {
+                *out++ = ' ';
+                ++in;
+                continue;
+            }
+            if (int byte = StandardEscape(in); byte >= 0) {
+                *out++ = static_cast<char>(byte);
+                in += 3;
+                continue;
+            }
+        } else if (char c = PercentEscape(in)) {
             *out++ = c;
             in += 3;
             continue;
@@ -51,6 +75,12 @@ size_t DecodeUrlEscapes(char* text) {
     *out = '\0';
     return static_cast<size_t>(out - text);
 }
+
+}  // namespace
+
+size_t DecodeUrlEscapes(char* text) { return Decode(text, false); }
+
+size_t DecodeStandardEscapes(char* text) { return Decode(text, true); }
 
 void DecodeUrlEscapes(std::string& text) {
     text.resize(DecodeUrlEscapes(text.data()));

@@ -1,20 +1,13 @@
 // Reading the attributes of one tag: values in double quotes, single quotes or bare.
 #include "engine/scan/tag_attributes.h"
 
+#include "engine/scan/character_references.h"
+
 namespace qm {
 
-std::string DecodeQuotes(std::string_view value) {
-    constexpr std::string_view kQuot = "&quot;";
-    std::string decoded;
-    decoded.reserve(value.size());
-    size_t pos = 0;
-    for (size_t hit = value.find(kQuot); hit != std::string_view::npos; hit = value.find(kQuot, pos)) {
-        decoded.append(value.substr(pos, hit - pos));
-        decoded.push_back('"');
-        pos = hit + kQuot.size();
-    }
-    decoded.append(value.substr(pos));
-    return decoded;
+std::string DecodeQuotes(std::string_view value, bool utf8) {
+    if (value.find('&') == std::string_view::npos) return std::string(value);
+    return DecodeCharacterReferences(value, utf8);
 }
 
 }  // namespace qm

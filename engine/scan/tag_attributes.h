@@ -73,7 +73,8 @@ size_t ForEachAttribute(std::string_view text, size_t pos, F&& f) {
     return size;
 }
 
-// A form value as the browser submits it: "&quot;" read back as a double quote.
-std::string DecodeQuotes(std::string_view value);
+// A form value as the browser submits it: its character references ("&quot;", "&amp;",
+// "&#233;", "&eacute;", ...) decoded into the page's set (UTF-8 when `utf8`, else windows-1252).
+std::string DecodeQuotes(std::string_view value, bool utf8 = false);
 
 }  // namespace qm

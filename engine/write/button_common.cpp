@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/caller.h"
+#include "engine/scan/character_references.h"
 #include "platform/text.h"
 #include "engine/model/button_state.h"
 #include "engine/scan/tag_attributes.h"
@@ -84,22 +85,62 @@ std::string EncodeValue(std::string_view value, bool inScript) {
             // is escaped twice to reach the cart as "%26" and not split the value.
             case '&': out += inScript ? "%2526" : "%26"; break;
             case '=': out += "0x3D"; break;
+            // Form decoders read "+" as a blank.
+            case '+': out += inScript ? "%252B" : "%2B"; break;
             default: out += c;
         }
     }
     return out;
 }
 
+namespace {
+
+bool CapitalHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// Whether `c` at `at` must be escaped in a payment-service link: the query's own characters,
+// bytes outside printable ASCII, and the start of an old escape ("0x"/"\x" with a capital
+// hexadecimal digit) that the readers would otherwise decode.
+bool NeedsPercent(std::string_view value, size_t at) {
+    const unsigned char c = static_cast<unsigned char>(value[at]);
+    if (c <= 0x20 || c >= 0x7F) return true;
+    switch (c) {
+        case '"': case '#': case '=': case '&': case '\'': case '+': case '%':
+        case '<': case '>': case '\\': return true;
+        case '0':
+            return at + 2 < value.size() && value[at + 1] == 'x' && CapitalHex(value[at + 2]);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string EncodeStandard(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!NeedsPercent(value, i)) {
+            out += value[i];
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
 void AppendFormValue(std::string& out, std::string_view value) {
     for (size_t pos = 0; pos < value.size();) {
-        const size_t quote = value.find('"', pos);
-        if (quote == std::string_view::npos) {
+        const size_t special = value.find_first_of("\"&<", pos);
+        if (special == std::string_view::npos) {
             out += value.substr(pos);
             break;
         }
-        out += value.substr(pos, quote - pos);
-        out += "&quot;";
-        pos = quote + 1;
+        out += value.substr(pos, special - pos);
+        out += value[special] == '"' ? "&quot;" : value[special] == '&' ? "&amp;" : "&lt;";
+        pos = special + 1;
     }
 }
 
@@ -279,10 +320,9 @@ void AppendLinkTail(std::string& out, const Image& image, const OldLink& old,
     if (!linkOrPicture) {
         const ButtonState& state = Buttons();
         if (Filled(image.pImageFilename)) {
-            out += "<IMG SRC='" + std::string(image.pImageFilename) + "' WIDTH=" +
-                   std::string(View(image.pImageWidth)) + " HEIGHT=" +
-                   std::string(View(image.pImageHeight)) + " BORDER=0 ALT='" +
-                   EncodeValue(View(image.pID), inScript) + "'></A>";
+            out += "<IMG SRC='" + EncodeAttributeText(image.pImageFilename) + "'";
+            AppendSize(out, image);
+            out += " BORDER=0 ALT='" + EncodeAttributeText(EncodeValue(View(image.pID), inScript)) + "'></A>";
         } else {
             // A link with nothing to show still ends, so the rest of the page stays outside it.
             out += state.convertedSubmitCaption + "</A>";
@@ -301,6 +341,12 @@ void AppendLinkTail(std::string& out, const Image& image, const OldLink& old,
     }
     if (FindNoCase(end, "</A>") == npos) out += "</A>";
     out.append(end);
+}
+
+void AppendSize(std::string& out, const Image& image) {
+    // An empty WIDTH= would make the browser read the next attribute as its value.
+    if (Filled(image.pImageWidth)) out += std::string(" WIDTH=") + image.pImageWidth;
+    if (Filled(image.pImageHeight)) out += std::string(" HEIGHT=") + image.pImageHeight;
 }
 
 int WorkingType(const Image& image, bool checkout) { return checkout ? static_cast<int>(IMAGE_REVIEW_ORDER) : image.nType; }

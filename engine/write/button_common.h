@@ -27,9 +27,14 @@ inline std::string_view View(const char* text) { return text ? std::string_view(
 void CheckPrice(const char* price);
 
 // The link encoding: blank "%20", '"' "0x22", '#' "0x23", '\'' "\x27" in a script link or
-// "%27", '&' "%26" ("%2526" in a script link), '=' "0x3D"; everything else unchanged.
+// "%27", '&' "%26" ("%2526" in a script link), '=' "0x3D", '+' "%2B" ("%252B" in a script
+// link); everything else unchanged.
 std::string EncodeValue(std::string_view value, bool inScript);
-// A form value inside VALUE="...": a double quote is written as &quot;.
+// The payment services' encoding: standard percent-encoding ("%22", "%23", "%3D", "%26",
+// "%27", "%2B", "%25", blanks, control bytes and bytes 0x80 and above as "%XX"); a "0" that
+// would start an old escape is written "%30".
+std::string EncodeStandard(std::string_view value);
+// A form value inside VALUE="...": '"', "&" and "<" are written as &quot;, &amp; and &lt;.
 std::string FormValue(std::string_view value);
 // FormValue appended to `out`.
 void AppendFormValue(std::string& out, std::string_view value);
@@ -77,6 +82,9 @@ void CloseLinkTag(std::string& out, const OldLink& old, bool noLineEnd);
 // "</A>" placed after the picture.
 void AppendLinkTail(std::string& out, const Image& image, const OldLink& old,
                     bool linkOrPicture, bool inScript);
+
+// " WIDTH=w HEIGHT=h" of the record's picture; an empty size is left out.
+void AppendSize(std::string& out, const Image& image);
 
 // The working type of a writer: a checkout action makes a review-order button.
 int WorkingType(const Image& image, bool checkout);

@@ -63,9 +63,8 @@ std::string OnMouseUpLine(const Image& image) {
 std::string ButtonLines(const Image& image, bool popUp) {
     std::string out;
     if (Filled(image.pImageFilename)) {
-        out = std::string(kIndent) + "<INPUT TYPE=IMAGE SRC=\"" + FormValue(image.pImageFilename) +
-              "\" WIDTH=" + std::string(View(image.pImageWidth)) + " HEIGHT=" +
-              std::string(View(image.pImageHeight));
+        out = std::string(kIndent) + "<INPUT TYPE=IMAGE SRC=\"" + FormValue(image.pImageFilename) + "\"";
+        AppendSize(out, image);
         return out + (popUp ? " BORDER=0 \r\n" + OnMouseUpLine(image) : "  BORDER=0>\r\n");
     }
     const std::string& caption = Buttons().convertedSubmitCaption;

@@ -40,8 +40,8 @@ void CloseLink(std::string& out, const Image& image, const OldLink& old, bool li
 }
 
 void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields& fields) {
-    out += "&item_number=" + EncodeValue(View(image.pID), false);
-    if (Present(image.pDescription)) out += "&item_name=" + EncodeValue(image.pDescription, false);
+    out += "&item_number=" + EncodeStandard(View(image.pID));
+    if (Present(image.pDescription)) out += "&item_name=" + EncodeStandard(image.pDescription);
     if (Present(image.pPrice)) {
         CheckPrice(image.pPrice);
         out += "&amount=" + std::string(image.pPrice);
@@ -62,7 +62,7 @@ void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields
     if (Is(image.pQuantityMethod, kQuantityEdit)) out += "&undefined_quantity=1";
     else out += "&add=" + std::string(Filled(image.pQty) ? image.pQty : "1");
     for (int i = 0; i < 3; ++i)
-        if (Filled(image.pAttribute[i])) out += "&on" + std::to_string(i) + "=" + image.pAttribute[i];
+        if (Filled(image.pAttribute[i])) out += "&on" + std::to_string(i) + "=" + EncodeStandard(image.pAttribute[i]);
     if (shipping) {
         out += "&shipping=" + std::string(image.pShippingAmount);
         if (Is(Field(fields, 10), "True")) out += "&shipping2=" + std::string(image.pShippingAmount);
@@ -149,8 +149,8 @@ std::string Output2CheckoutHypertextButtonCode(const char* action, Image& image,
     if (Filled(Field(fields, 4))) out += "&x_Receipt_Link_Method=LINK&x_Receipt_Link_URL=" + std::string(Field(fields, 4));
     out += "&x_Email_Customer=TRUE&x_Email_Merchant=TRUE";
     if (type == IMAGE_ADD_ITEM) {
-        out += "&x_Invoice_Num=" + EncodeValue(View(image.pID), false);
-        if (Present(image.pDescription)) out += "&x_Description=" + EncodeValue(image.pDescription, false);
+        out += "&x_Invoice_Num=" + EncodeStandard(View(image.pID));
+        if (Present(image.pDescription)) out += "&x_Description=" + EncodeStandard(image.pDescription);
         CheckPrice(image.pPrice);
         out += "&x_Amount=" + std::string(View(image.pPrice));
     }
@@ -176,8 +176,8 @@ std::string OutputNochexHypertextButtonCode(const char* action, Image& image, st
     out += "?email=";
     out += seller;
     if (type == IMAGE_ADD_ITEM) {
-        out += "&itemID=" + EncodeValue(View(image.pID), false);
-        if (Present(image.pDescription)) out += "&description=" + EncodeValue(image.pDescription, false);
+        out += "&itemID=" + EncodeStandard(View(image.pID));
+        if (Present(image.pDescription)) out += "&description=" + EncodeStandard(image.pDescription);
         CheckPrice(image.pPrice);
         out += "&amount=" + std::string(View(image.pPrice));
     }

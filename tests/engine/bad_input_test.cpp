@@ -70,7 +70,7 @@ TEST_F(BadInput, FormValuesKeepTheirQuotesInside) {
     a[7] = kNasty.c_str();
     a[6] = kLong.c_str();
     std::string out = AddModifyFromArguments(a.data());
-    EXPECT_NE(out.find("VALUE=\"a|b&quot;c'd\r\ne&f=g#h|DESC:|RADIO|<x>\">"), std::string::npos);
+    EXPECT_NE(out.find("VALUE=\"a|b&quot;c'd\r\ne&amp;f=g#h|DESC:|RADIO|&lt;x>\">"), std::string::npos);
     EXPECT_NE(out.find("VALUE=\"" + kLong + "\">"), std::string::npos);
 }
 

@@ -97,6 +97,61 @@ TEST_F(ExchangeRecordTest, HostedLinkRecord) {
     EXPECT_EQ(special, "&Gift=yes");
 }
 
+// The library's own form reads back with every value, as its link does (it used to read as a
+// link without query, giving an empty record).
+TEST_F(ExchangeRecordTest, OwnFormRecord) {
+    const std::string form =
+        "        <FORM METHOD=POST ACTION=\"http://www.quillmart.com/cgi-bin/shopping.pl\"\r\n"
+        "           ENCTYPE=\"x-www-form-encoded\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"SiteDirectory\"       VALUE=\"shop\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"MerchantID\"          VALUE=\"M1\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Password\"            VALUE=\"BlankEntry\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"BuyMethod\"           VALUE=\"StayPut\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemID\"              VALUE=\"P7\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemDescription\"     VALUE=\"Pen &quot;XL&quot;\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemTaxable\"         VALUE=\"1\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemPrice\"           VALUE=\"2.50\">\r\n"
+        "        <INPUT TYPE=TEXT NAME=\"itemQty\"               VALUE=\"1\" SIZE=3>\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemQtyMethod\"       VALUE=\"Edit\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemAttributeList1\"  VALUE=\"Colour|DESC:|DROPDOWN|||Red|Blue\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemExtend1\"         VALUE=\"NoRepeat\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Generator\"           VALUE=\"QuillmartEditor\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"ReviewCheckoutTarget\" VALUE=\"main\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Gift\"                VALUE=\"yes\">\r\n"
+        "        <INPUT TYPE=IMAGE SRC=\"pen.gif\" WIDTH=80 HEIGHT=20  BORDER=0>\r\n"
+        "        </FORM>\r\n";
+    for (const std::string& block : {form, form.substr(8)}) {
+        std::string special;
+        std::vector<std::string> v = Values(Hypertext(block, "BuyQuillmart", &special));
+        ASSERT_EQ(v.size(), 34u);
+        EXPECT_EQ(v[0], "http://www.quillmart.com/");
+        EXPECT_EQ(v[1], "shop");
+        EXPECT_EQ(v[2], "M1");
+        EXPECT_EQ(v[3], "P7");
+        EXPECT_EQ(v[4], "Pen \"XL\"");
+        EXPECT_EQ(v[5], "1");
+        EXPECT_EQ(v[6], "2.50");
+        EXPECT_EQ(v[7], "Colour");
+        EXPECT_EQ(v[8], "DESC:|DROPDOWN|||Red|Blue");
+        EXPECT_EQ(v[22], "pen.gif");
+        EXPECT_EQ(v[23], "80");
+        EXPECT_EQ(v[24], "20");
+        EXPECT_EQ(v[27], "StayPut");
+        EXPECT_EQ(v[28], "Edit");
+        EXPECT_EQ(v[29], "True");
+        EXPECT_EQ(v[30], "1");
+        EXPECT_EQ(v[33], "main");
+        EXPECT_EQ(special, "&Gift=yes");
+    }
+    // A checkout form.
+    std::vector<std::string> v = Values(Hypertext(
+        "<FORM METHOD=POST ACTION=\"https://www.quillmart.com/qm/cgi-bin/shopping.pl\">"
+        "<INPUT TYPE=HIDDEN NAME=\"SiteDirectory\" VALUE=\"d\"><INPUT TYPE=HIDDEN NAME=\"BuyMethod\" "
+        "VALUE=\"Checkout\"><INPUT TYPE=SUBMIT VALUE=\"Pay\"></FORM>", "Checkout"));
+    EXPECT_EQ(v[0], "https://www.quillmart.com/qm/");
+    EXPECT_EQ(v[1], "d");
+}
+
 TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     std::vector<std::string> v = Values(Hypertext(
         "<A HREF=\"https://www.paypal.com/xclick/cmd=_cart&business=shop@example.com&item_number=9\">Buy</A>",
@@ -115,7 +170,63 @@ TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     EXPECT_EQ(v[3], "K1");
     EXPECT_EQ(v[6], "4");
     EXPECT_EQ(v[22], "x.gif");
-    EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "");
+    // The account is value 3 whatever the action (it used to be lost).
+    EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "PayPal|me@example.com");
+    // A link's account is decoded like its other values.
+    v = Values(Hypertext("<A HREF=\"https://www.paypal.com/cgi-bin/webscr?cmd=_cart&business=seller%40example.com"
+                         "&item_number=9&item_name=Tea+%22XL%22\">Buy</A>", "BuyPayPal"));
+    EXPECT_EQ(v[2], "PayPal|seller@example.com");
+    EXPECT_EQ(v[4], "Tea \"XL\"");
+}
+
+// The foreign forms real pages hold read through the mapping of the cart their action (or, for a
+// form caught by a script, their fields) names.
+TEST_F(ExchangeRecordTest, ForeignForms) {
+    struct Case {
+        const char* name;
+        const char* form;
+        const char* merchant;
+        const char* id;
+        const char* description;
+        const char* price;
+        const char* qty;
+    } cases[] = {
+        {"2Checkout", "<form action='https://www.2checkout.com/2co/buyer/purchase' method='post'>"
+                      "<input type='hidden' name='sid' value='1303908'><input type='hidden' name='product_id' value='7'>"
+                      "<input type='hidden' name='quantity' value='2'><input type=submit value='Buy'></form>",
+         "2Checkout|1303908", "7", "", "", "2"},
+        {"2Checkout lines", "<form action=\"https://www.2checkout.com/checkout/purchase\">"
+                            "<input name=\"sid\" value=\"99\"><input name=\"cart_order_id\" value=\"A1\">"
+                            "<input name=\"li_0_name\" value=\"Tea &amp; cake\"><input name=\"li_0_price\" value=\"3.00\"></form>",
+         "2Checkout|99", "A1", "Tea & cake", "3.00", "1"},
+        {"NOCHEX", "<form action=\"https://secure.nochex.com/\" method=\"post\">"
+                   "<input value=\"shop@example.com\" name=\"merchant_id\" type=\"hidden\">"
+                   "<input value=\"12.50\" name=\"amount\" type=\"hidden\"><input value=\"Lamp\" name=\"description\">"
+                   "<input value=\"L-9\" name=\"order_id\" type=\"hidden\"></form>",
+         "NOCHEX|shop@example.com", "L-9", "Lamp", "12.50", "1"},
+        {"PayPal posting to #", "<form action=\"#\" method=\"post\"><input type=\"hidden\" name=\"cmd\" value=\"_cart\">"
+                                "<input type=\"hidden\" name=\"add\" value=\"1\"><input type=\"hidden\" name=\"business\" value=\"me@example.com\">"
+                                "<input type=\"hidden\" name=\"item_name\" value=\"Mug\"><input type=\"hidden\" name=\"item_number\" value=\"M2\">"
+                                "<input type=\"hidden\" name=\"amount\" value=\"8.00\"></form>",
+         "PayPal|me@example.com", "M2", "Mug", "8.00", "1"},
+        {"not a cart", "<form action=\"cart.php\"><input type=\"hidden\" name=\"business\" value=\"x\">"
+                       "<input name=\"item\" value=\"1\"><input type=submit value=\"Add to Cart\"></form>",
+         "", "", "", "", "1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> v = Values(Hypertext(c.form, "Other"));
+        ASSERT_EQ(v.size(), 34u) << c.name;
+        EXPECT_EQ(v[2], c.merchant) << c.name;
+        EXPECT_EQ(v[3], c.id) << c.name;
+        EXPECT_EQ(v[4], c.description) << c.name;
+        EXPECT_EQ(v[6], c.price) << c.name;
+        EXPECT_EQ(v[30], c.qty) << c.name;
+    }
+    // The import takes the mappings by name too.
+    std::string special;
+    std::vector<std::string> v = Values(ConvertFormRecord(cases[2].form, {&special, 100}, "", "nochex"));
+    EXPECT_EQ(v[3], "L-9");
+    EXPECT_EQ(v[6], "12.50");
 }
 
 TEST_F(ExchangeRecordTest, ActionsAndPageSettings) {

@@ -108,7 +108,9 @@ TEST(FormImport, OwnFormsMapToThemselves) {
     EXPECT_EQ(S(r.image.pID), "A \"1\"");
     EXPECT_EQ(S(r.image.pDescription), "Pen");
     EXPECT_EQ(S(r.image.pQuantityMethod), "Edit");
-    EXPECT_EQ(S(r.image.pAttribute[0]), "");  // hidden and unmapped: not an attribute
+    // The other hidden inputs read as the pairs of the library's own link.
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Size|DESC:|DROPDOWN|||S|M");
+    EXPECT_EQ(S(r.site.pProcessingURL), "http://www.quillmart.com/");
 }
 
 TEST(FormImport, UnmappedVisibleFieldsBecomeAttributes) {
@@ -153,6 +155,44 @@ TEST(FormImport, FiftyUnmappedFieldsFillTenSlots) {
     r = Import(form, "itemID=sku");
     EXPECT_NE(S(r.image.pAttribute[1]), "");
     EXPECT_EQ(S(r.image.pAttribute[2]), "");
+}
+
+// PayPal option fields take their titles from the "onN" fields (they used to show "os0"); a
+// hidden pair becomes a one-option list instead of vanishing.
+TEST(FormImport, PayPalOptionTitles) {
+    test::ScriptedMessageBoxes boxes;
+    Imported r = Import(
+        "<form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">"
+        "<input type=\"hidden\" name=\"item_number\" value=\"T1\">"
+        "<input type=hidden name=\"on0\" value=\"Color\"><select name=\"os0\"><option>Red<option>Blue</select>"
+        "<input type=\"hidden\" name=\"on1\" value=\"Size\"><input type=\"hidden\" name=\"os1\" value=\"XL\">"
+        "<input type=\"text\" name=\"os2\" value=\"\"></form>",
+        kPayPalTagMapping);
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Color|DESC:|DROPDOWN|||Red|Blue|||");
+    EXPECT_EQ(S(r.image.pAttribute[1]), "Size|DESC:|DROPDOWN|||XL|||");
+    EXPECT_EQ(S(r.image.pAttribute[2]), "os2|DESC:|TEXTAREA|1|30|");  // no title field
+    // Another mapping keeps the field names.
+    r = Import("<form><input name=\"on0\" value=\"Color\"><select name=\"os0\"><option>Red</select></form>",
+               kJacTagMapping);
+    EXPECT_EQ(S(r.image.pAttribute[0]), "os0|DESC:|DROPDOWN|||Red|||");
+}
+
+// Character references in values decode into the page's set (only "&quot;" used to be read).
+TEST(FormImport, CharacterReferences) {
+    test::ScriptedMessageBoxes boxes;
+    const std::string fields =
+        "<input type=hidden name=\"item_number\" value=\"F&amp;C\">"
+        "<input type=hidden name=\"item_name\" value=\"Fish &amp; Chips &#39;n&#x27; Caf&eacute; &#233; &lt;b&gt; &bogus; &#8364;\">"
+        "<select name=\"Sauce\"><option>Salt &amp; vinegar</select>";
+    Imported r = Import("<form action=\"https://www.paypal.com/cgi-bin/webscr\">" + fields + "</form>",
+                        kPayPalTagMapping);
+    EXPECT_EQ(S(r.image.pID), "F&C");
+    EXPECT_EQ(S(r.image.pDescription), "Fish & Chips 'n' Caf\xE9 \xE9 <b> &bogus; \x80");
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Sauce|DESC:|DROPDOWN|||Salt & vinegar|||");
+    // A UTF-8 page gets UTF-8 characters.
+    r = Import("<form action=\"https://www.paypal.com/cgi-bin/webscr\"><!-- caf\xC3\xA9 -->" + fields + "</form>",
+               kPayPalTagMapping);
+    EXPECT_EQ(S(r.image.pDescription), "Fish & Chips 'n' Caf\xC3\xA9 \xC3\xA9 <b> &bogus; \xE2\x82\xAC");
 }
 
 TEST(FormImport, LearningAMapping) {

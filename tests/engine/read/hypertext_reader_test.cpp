@@ -131,8 +131,9 @@ TEST(HypertextReader, PayPalLinkShippingTwiceKeepsTheLast) {
         "&item_name=Mug&amount=3.50&shipping=1.00&shipping2=2.00&pounds=5&add=3&on0=Red&on2=Big\">"
         "<IMG SRC=\"buy.gif\"></A>");
     EXPECT_EQ(Value(r.site.nCartType), PAYPAL_CART);
-    EXPECT_EQ(S(r.site.pMerchantID), "PayPal|me%40x.com");
-    EXPECT_EQ(S(r.site.pNonQuillmartCartID), "me%40x.com");
+    // The account is decoded like the other values.
+    EXPECT_EQ(S(r.site.pMerchantID), "PayPal|me@x.com");
+    EXPECT_EQ(S(r.site.pNonQuillmartCartID), "me@x.com");
     EXPECT_EQ(S(r.image.pID), "P 1");
     EXPECT_EQ(S(r.image.pDescription), "Mug");
     EXPECT_EQ(S(r.image.pPrice), "3.50");
@@ -151,7 +152,7 @@ TEST(HypertextReader, HandWrittenLinksWithAmpEntities) {
         "<a href=\"https://secure.paypal.com/xclick/business=shop%40example.org&amp;item_number=D1"
         "&amp;item_name=Donation&amp;no_shipping=1\">Give</a>");
     EXPECT_EQ(Value(r.site.nCartType), PAYPAL_CART);
-    EXPECT_EQ(S(r.site.pMerchantID), "PayPal|shop%40example.org");
+    EXPECT_EQ(S(r.site.pMerchantID), "PayPal|shop@example.org");
     EXPECT_EQ(S(r.image.pID), "D1");
     EXPECT_EQ(S(r.image.pDescription), "Donation");
 }
@@ -295,6 +296,31 @@ TEST(UrlEscapes, DecodedInPlace) {
         DecodeUrlEscapes(text);
         EXPECT_EQ(text, c.out) << c.in;
     }
+}
+
+// The payment services' decoding: every "%XX" and "+" as their form decoders read them, and
+// the old escapes of pages written before.
+TEST(UrlEscapes, StandardDecoding) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Tea%20%22XL%22%23%3D%26%27%2B%25%E9", "Tea \"XL\"#=&'+%\xE9"},
+        {"seller%40example.com", "seller@example.com"},
+        {"a+b%2b%3d", "a b+="},
+        {"Tea 0x22XL0x22", "Tea \"XL\""},  // written before
+        {"%30x41", "0x41"},                  // a literal "0x41" as the writer escapes it
+        {"%zz%4", "%zz%4"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        text.resize(DecodeStandardEscapes(text.data()));
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+    // The hosted cart's reader decodes "%2B" and keeps "+" and other "%" escapes.
+    std::string hosted = "a+b%2Bc%40";
+    DecodeUrlEscapes(hosted);
+    EXPECT_EQ(hosted, "a+b+c%40");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/button_fixture.h"
+#include "engine/write/button_common.h"
 #include "engine/write/payment_buttons.h"
 
 namespace qm::test {
@@ -106,6 +107,19 @@ TEST_F(PaymentButton, NochexParameters) {
     Settings none("NOCHEX");
     EXPECT_EQ(OutputNochexHypertextButtonCode("BuyNOCHEX", image, "<IMG>", "", true, none.fields), "<IMG>");
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"NOCHEX seller e-mail not set."}));
+}
+
+// The payment services get standard percent-encoding, not the hosted cart's private escapes
+// (a description Tea "XL" used to reach PayPal as Tea 0x22XL0x22); the hosted link writes "+"
+// as "%2B".
+TEST_F(PaymentButton, StandardEncodingOfValues) {
+    const std::string text = "Tea \"XL\" #1 = a&b + c's 5% \xE9 0xAB";
+    EXPECT_EQ(EncodeStandard(text), "Tea%20%22XL%22%20%231%20%3D%20a%26b%20%2B%20c%27s%205%25%20%E9%20%30xAB");
+    Image image = Item();
+    image.pDescription = "Tea \"XL\"";
+    EXPECT_NE(PayPal(image, "PayPal|seller@x.com").find("&item_name=Tea%20%22XL%22&"), std::string::npos);
+    EXPECT_EQ(EncodeValue("a+b", false), "a%2Bb");
+    EXPECT_EQ(EncodeValue("a+b", true), "a%252Bb");
 }
 
 }  // namespace

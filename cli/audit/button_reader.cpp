@@ -13,12 +13,6 @@ namespace qm::cli::audit {
 
 namespace {
 
-// Mappings for the payment services' own forms, named like their link readers' keys.
-constexpr std::string_view kTwoCheckoutFormMapping =
-    "itemID=x_Invoice_Num&itemDescription=x_Description&itemPrice=x_Amount&NonQuillmartCartID=x_Login";
-constexpr std::string_view kNochexFormMapping =
-    "itemID=itemID&itemDescription=description&itemPrice=amount&NonQuillmartCartID=email";
-
 std::string Text(const char* text) { return text ? text : ""; }
 
 // An account as the merchant typed it, without surrounding blanks.
@@ -61,32 +55,18 @@ std::string InputValue(std::string_view form, std::string_view name) {
     return {};
 }
 
-bool HasInput(std::string_view form, std::string_view name) {
-    std::string quoted = "name=\"" + std::string(name) + "\"";
-    return FindNoCase(form, quoted) != std::string_view::npos ||
-           FindNoCase(form, "name=" + std::string(name)) != std::string_view::npos;
-}
-
 }  // namespace
 
 void SilenceMessages() { QmSetMessageBoxHook(&SafeAnswer, nullptr); }
 
 int32_t BlockCart(std::string_view block, bool form) {
-    if (!HasCartDomain(block)) {
-        if (form && (HasInput(block, "business") || HasInput(block, "item_number"))) return PAYPAL_CART;
-        return UNDEFINED_CART;
-    }
-    return RecognizeCart(block, 0, false, false);
+    if (form) return FormCart(block);
+    return HasCartDomain(block) ? RecognizeCart(block, 0, false, false) : UNDEFINED_CART;
 }
 
 std::string_view FormMapping(int32_t cart) {
-    switch (cart) {
-        case PAYPAL_CART: return kPayPalTagMapping;
-        case TWOCHECKOUT_CART: return kTwoCheckoutFormMapping;
-        case NOCHEX_CART: return kNochexFormMapping;
-        case JAC_CART: return kJacTagMapping;
-        default: return kOwnFormMapping;
-    }
+    std::string_view mapping = CartMapping(cart);
+    return mapping.empty() ? kOwnFormMapping : mapping;
 }
 
 ReadButton ReadLink(std::string_view block, int32_t cart) {
@@ -129,7 +109,8 @@ ReadButton ReadForm(std::string_view block, int32_t cart) {
     WebSite site = EmptyWebSite();
     std::string special;
     const Image& image = ConvertFormData(block, selection, images, site, {&special, 1000}, FormMapping(cart));
-    button.account = cart == HOSTED_CART ? InputValue(block, "MerchantID") : Text(site.pNonQuillmartCartID);
+    button.account = cart == HOSTED_CART ? Text(site.pMerchantID) : Text(site.pNonQuillmartCartID);
+    if (cart == HOSTED_CART && button.account.empty()) button.account = InputValue(block, "MerchantID");
     button.item = Text(image.pID);
     button.description = Text(image.pDescription);
     button.price = Text(image.pPrice);

@@ -21,7 +21,8 @@ struct ReadButton {
 // check's and the readers' boxes become findings where they matter).
 void SilenceMessages();
 
-// The cart a link or form names; a form posting to "#" with PayPal's fields counts as PayPal.
+// The cart a link or form names, as the library's readers tell it (a form by its action, or a
+// PayPal form posting to "#" by its fields).
 int32_t BlockCart(std::string_view block, bool form);
 
 // Reads a link ("<A ...</A>") or a form ("<FORM ...</FORM>") that names `cart`.

@@ -45,7 +45,7 @@ def make(site):
     write(site, "bad-price.html", "<P>b</P>\n" + link("itemID=E1&itemDescription=Eraser&itemPrice=1,50"))
     write(site, "long-link.html", link("itemID=L1&itemDescription=" + "Long%20" * 160 + "&itemPrice=1.00"))
     write(site, "escapes.html", '<A HREF="https://www.paypal.com/xclick/business=shop@example.com&item_number=Q1&item_name=Big0x22Hat&amount=8.00">Buy</A>')
-    write(site, "dead-form.html", '<P>form</P>\n<FORM ACTION="#" METHOD=POST>\n<INPUT TYPE=HIDDEN NAME="business" VALUE="shop@example.com">\n'
+    write(site, "dead-form.html", '<P>form</P>\n<FORM ACTION="#" METHOD=POST>\n<INPUT TYPE=HIDDEN NAME="cmd" VALUE="_cart">\n<INPUT TYPE=HIDDEN NAME="business" VALUE="shop@example.com">\n'
           '<INPUT TYPE=HIDDEN NAME="item_number" VALUE="F1">\n<INPUT TYPE=HIDDEN NAME="item_name" VALUE="Fan">\n'
           '<INPUT TYPE=HIDDEN NAME="amount" VALUE="9.00">\n<INPUT TYPE=SUBMIT VALUE="Buy">\n</FORM>')
     write(site, "commented.html", "<P>c</P>\n<!-- retired:\n" + link("itemID=Z1&itemDescription=Gone&itemPrice=1.00") + "\n-->\n<P>end</P>")
@@ -53,8 +53,8 @@ def make(site):
     write(site, "commented-other.html", "<P>c</P>\n" + link("itemID=A1&itemDescription=Mug&itemPrice=10.00") +
           "\n<!-- last year's account:\n" + link("itemID=A1&itemDescription=Mug&itemPrice=9.00", merchant="OLD99") + "\n-->")
     write(site, "twocheckout.html", '<FORM ACTION="https://www.2checkout.com/cgi-bin/Abuyers/purchase.2c" METHOD=POST>\n'
-          '<INPUT TYPE=HIDDEN NAME="x_Login" VALUE="90210">\n<INPUT TYPE=HIDDEN NAME="x_Invoice_Num" VALUE="K1">\n'
-          '<INPUT TYPE=HIDDEN NAME="x_Description" VALUE="Kite">\n<INPUT TYPE=HIDDEN NAME="x_Amount" VALUE="12.00">\n'
+          '<INPUT TYPE=HIDDEN NAME="sid" VALUE="90210">\n<INPUT TYPE=HIDDEN NAME="product_id" VALUE="K1">\n'
+          '<INPUT TYPE=HIDDEN NAME="li_0_name" VALUE="Kite">\n<INPUT TYPE=HIDDEN NAME="li_0_price" VALUE="12.00">\n'
           '<INPUT TYPE=IMAGE SRC="images/ok.gif">\n</FORM>')
     write(site, "nochex.html", '<P>n</P>\n<A HREF="https://www.nochex.com/nochex.dll/checkout?email=shop@example.com&itemID=N1'
           '&description=Nut&amount=1.00"><IMG SRC="images/ok.gif"></A>')

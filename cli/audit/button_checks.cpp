@@ -91,7 +91,7 @@ std::string_view LinkAddress(std::string_view block) {
     return block.size() > 2 ? Attribute(block, 2, "href") : std::string_view{};
 }
 
-bool IsDeadForm(std::string_view form) {
+bool PostsNowhere(std::string_view form) {
     std::string_view action = Attribute(form, 5, "action");
     if (action != "#") return false;
     size_t tagEnd = form.find('>');

@@ -25,6 +25,7 @@ struct ButtonSite {
     const std::string* pageFolder = nullptr;  // the page's folder under the site ("" at the top)
     const std::string* root = nullptr;        // the site's folder
     PictureCache* pictures = nullptr;
+    bool pageScripts = false;  // the page runs scripts, which may catch a form's submission
 };
 
 // Whether a price is a plain decimal number ("12", "9.95", ".5").
@@ -46,8 +47,9 @@ bool ImageExists(const std::string& root, const std::string& pageFolder, const s
                  PictureCache& known);
 // The URL of a link block's HREF, or empty.
 std::string_view LinkAddress(std::string_view block);
-// Whether a form posts to "#" with neither an ONSUBMIT handler nor a script on its controls.
-bool IsDeadForm(std::string_view form);
+// Whether a form posts to "#" with neither an ONSUBMIT handler nor a script on its controls
+// (a script of the page may still catch it: the caller asks that).
+bool PostsNowhere(std::string_view form);
 
 template <typename PlaceAt>
 void CheckButton(const ButtonSite& site, const ReadButton& button, PlaceAt placeAt, std::vector<Finding>& out) {
@@ -65,8 +67,8 @@ void CheckButton(const ButtonSite& site, const ReadButton& button, PlaceAt place
             (address.find("0x22") != std::string_view::npos || address.find("0x23") != std::string_view::npos ||
              address.find("0x3D") != std::string_view::npos || address.find("\\x27") != std::string_view::npos))
             out.push_back({"private-escapes", "the payment service will not decode 0x22, 0x23, 0x3D or \\x27", {here}});
-    } else if (IsDeadForm(site.block)) {
-        out.push_back({"dead-form", "form posts to \"#\" and no script handles it", {here}});
+    } else if (!site.pageScripts && PostsNowhere(site.block)) {
+        out.push_back({"dead-form", "form posts to \"#\" and no script on the page handles it", {here}});
     }
     for (const NamedImage& image : BlockImages(site.block))
         if (!ImageExists(*site.root, *site.pageFolder, image.source, *site.pictures))

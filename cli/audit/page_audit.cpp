@@ -183,7 +183,8 @@ size_t PageWalk::Button(size_t at, bool form) {
     if (form && !inBlock)
         report.findings.push_back({"old-code", "cart form; the conversion would rewrite it as link code", {place}});
     for (const std::string& message : read.messages) report.findings.push_back({"reader-message", message, {place}});
-    ButtonSite site{block, form, &folder, &input.root, &state.pictures};
+    ButtonSite site{block, form, &folder, &input.root, &state.pictures,
+                    form && FindNoCase(page, "<SCRIPT") != std::string_view::npos};
     CheckButton(site, read, [&](size_t offset) { return offset ? At(at + offset) : place; }, report.findings);
     return end;
 }

@@ -21,10 +21,11 @@ SETTINGS = "HT2041|http://www.quillmart.com/|hilltop"
 EXPECTED = [
     ("item-conflict", ["names/one.php:4:1", "names/two.asp:4:1"]),
     ("item-conflict", ["prices/one.html:5:1", "prices/two.htm:6:1"]),
-    ("other-cart", ["dead-form.html:5:1", "escapes.html:4:1", "paypal.shtml:5:1"]),
+    ("other-cart", ["caught-form.html:5:1", "dead-form.html:5:1", "escapes.html:4:1", "paypal.shtml:5:1"]),
     ("other-cart", ["nochex.html:5:1"]),
     ("other-cart", ["other-merchant.html:5:1"]),
     ("other-cart", ["twocheckout.html:4:1"]),
+    ("old-code", ["caught-form.html:5:1"]),
     ("old-code", ["dead-form.html:5:1"]),
     ("old-code", ["old-block.html:4:1"]),
     ("old-code", ["twocheckout.html:4:1"]),
@@ -103,8 +104,8 @@ class TestSite(Environment):
         report = json.loads(result.stdout)
         found = [(f["kind"], [place_text(p) for p in f["places"]]) for f in report["findings"]]
         self.assertEqual(found, EXPECTED)
-        self.assertEqual(report["pages"], 39)
-        self.assertEqual(report["services"], {"Quillmart": 18, "PayPal": 3, "NOCHEX": 1, "2Checkout": 1})
+        self.assertEqual(report["pages"], 40)
+        self.assertEqual(report["services"], {"Quillmart": 18, "PayPal": 4, "NOCHEX": 1, "2Checkout": 1})
         items = {}
         for button in report["buttons"]:
             items.setdefault(button["item"], button)
@@ -136,7 +137,7 @@ class TestSite(Environment):
             for place in places:
                 self.assertIn(place, html)
         self.assertEqual(html.count("<tr><td class=kind>"), len(EXPECTED))
-        self.assertEqual(html.count("<tr><td class=where>"), 23)
+        self.assertEqual(html.count("<tr><td class=where>"), 24)
         self.assertIn("Filter findings", html)
 
     def test_html_report_filters_in_a_browser(self):
@@ -152,7 +153,7 @@ class TestSite(Environment):
         shown = lambda table: [row for row in re.findall(r"<tr[^>]*>", dom.split('id="' + table + '"')[1].split("</table>")[0])
                                if "display: none" not in row]
         self.assertEqual(len(shown("findings")) - 1, 2)  # the heading row, then the rows with "paypal"
-        self.assertEqual(len(shown("buttons")) - 1, 3)
+        self.assertEqual(len(shown("buttons")) - 1, 4)
 
     def test_clean_site_exits_zero_and_settings_come_from_the_store(self):
         clean = os.path.join(self.temp, "clean")

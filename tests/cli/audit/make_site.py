@@ -48,6 +48,9 @@ def make(site):
     write(site, "dead-form.html", '<P>form</P>\n<FORM ACTION="#" METHOD=POST>\n<INPUT TYPE=HIDDEN NAME="cmd" VALUE="_cart">\n<INPUT TYPE=HIDDEN NAME="business" VALUE="shop@example.com">\n'
           '<INPUT TYPE=HIDDEN NAME="item_number" VALUE="F1">\n<INPUT TYPE=HIDDEN NAME="item_name" VALUE="Fan">\n'
           '<INPUT TYPE=HIDDEN NAME="amount" VALUE="9.00">\n<INPUT TYPE=SUBMIT VALUE="Buy">\n</FORM>')
+    write(site, "caught-form.html", '<SCRIPT SRC="cart.js"></SCRIPT>\n<FORM ACTION="#">\n<INPUT TYPE=HIDDEN NAME="cmd" VALUE="_cart">\n'
+          '<INPUT TYPE=HIDDEN NAME="business" VALUE="shop@example.com">\n<INPUT TYPE=HIDDEN NAME="item_number" VALUE="F2">\n'
+          '<INPUT TYPE=HIDDEN NAME="amount" VALUE="9.00">\n</FORM>')
     write(site, "commented.html", "<P>c</P>\n<!-- retired:\n" + link("itemID=Z1&itemDescription=Gone&itemPrice=1.00") + "\n-->\n<P>end</P>")
     write(site, "missing-image.cfm", "<P>m</P>\n" + link("itemID=M1&itemDescription=Map&itemPrice=2.00", image="images/gone.gif"))
     write(site, "commented-other.html", "<P>c</P>\n" + link("itemID=A1&itemDescription=Mug&itemPrice=10.00") +

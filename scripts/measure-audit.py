@@ -3,7 +3,9 @@
 about 10 KB, the audit's time against as many `quillmart check` processes as it has workers
 over an even split of the same files, the growth from 2 000 to 20 000 pages and the peak memory.
 
-Usage: measure-audit.py QUILLMART [--pages 2000,20000] [--jobs N] [--keep DIR]
+Usage: measure-audit.py QUILLMART [--pages 2000,20000] [--jobs N] [--rounds R]
+The audit and the checks run interleaved, R times each (default 3), so that load from other
+work falls on both alike; the medians are compared.
 Memory: /usr/bin/time -v's maximum resident size (the largest single process of the run) and
 the sum over the main process and its workers, sampled every 50 ms from /proc."""
 import argparse
@@ -98,6 +100,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--pages", default="2000,20000")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
     args.tool = os.path.abspath(args.tool)
     temp = tempfile.mkdtemp(prefix="qm-audit-bench-")
@@ -109,12 +112,18 @@ def main():
             site = os.path.join(temp, "site{}".format(pages))
             names = make_site(site, pages)
             size = sum(os.path.getsize(os.path.join(site, n)) for n in names) / pages / 1024
-            check = run_checks(args.tool, site, names, args.jobs, env)
-            audit, max_rss, peak_sum = run_audit(args.tool, site, args.jobs, env)
+            checks, audits = [], []
+            for _ in range(args.rounds):
+                checks.append(run_checks(args.tool, site, names, args.jobs, env))
+                audits.append(run_audit(args.tool, site, args.jobs, env))
+            check = sorted(checks)[len(checks) // 2]
+            audit = sorted(a[0] for a in audits)[len(audits) // 2]
+            max_rss = max(a[1] for a in audits)
+            peak_sum = max(a[2] for a in audits)
             times[pages] = audit
-            print("{} pages (~{:.1f} KB each), {} jobs: audit {:.2f} s, {} check processes {:.2f} s, ratio {:.2f} "
+            print("{} pages (~{:.1f} KB each), {} jobs, median of {} rounds: audit {:.2f} s, {} check processes {:.2f} s, ratio {:.2f} "
                   "(goal <= 1.2); max RSS of one process {:.1f} MB, summed over main process and workers {:.1f} MB "
-                  "(goal < 200 MB)".format(pages, size, args.jobs, audit, args.jobs, check, audit / check,
+                  "(goal < 200 MB)".format(pages, size, args.jobs, args.rounds, audit, args.jobs, check, audit / check,
                                            max_rss / 1024, peak_sum / 1024))
             shutil.rmtree(site)
         if len(times) == 2:

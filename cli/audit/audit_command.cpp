@@ -58,8 +58,9 @@ int RunAudit(int argc, char** argv) {
         Progress progress(audit.toRead.size());
         audit::RunWorkers(audit, defaults, jobs, [&](const std::string& page) { progress.Step(page); ++audit.pagesRead; });
     }
+    audit::SortInventory(audit);
     audit::AddSiteFindings(audit, defaults);
-    audit::SortAudit(audit);
+    audit::SortFindings(audit);
     const std::string report = args.Has("--json") ? audit::JsonReport(audit, defaults) : audit::TextReport(audit, defaults);
     std::fwrite(report.data(), 1, report.size(), stdout);
     if (auto html = args.Option("--html"); html && !WriteReport(*html, audit::HtmlReport(audit, defaults))) return 2;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace qm::cli::audit {
 
@@ -19,10 +21,19 @@ std::string ListValues(const std::map<std::string, size_t>& values, const char* 
 }
 
 void ItemConflicts(Audit& audit) {
-    std::map<std::string, std::vector<const Button*>> items;
-    for (const Button& button : audit.buttons)
-        if (!button.item.empty()) items[button.item].push_back(&button);
-    for (const auto& [item, buttons] : items) {
+    std::unordered_map<std::string_view, std::vector<const Button*>> items;
+    std::vector<std::string_view> order;  // items in inventory order, for a stable report
+    for (const Button& button : audit.buttons) {
+        if (button.item.empty()) continue;
+        auto& buttons = items[button.item];
+        if (buttons.empty()) order.push_back(button.item);
+        buttons.push_back(&button);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Finding> found;
+    for (std::string_view item : order) {
+        const std::vector<const Button*>& buttons = items[item];
+        if (buttons.size() < 2) continue;
         std::map<std::string, size_t> prices, descriptions;
         std::vector<Place> places;
         for (const Button* button : buttons) {
@@ -30,11 +41,11 @@ void ItemConflicts(Audit& audit) {
             ++descriptions[button->description];
             places.push_back(button->place);
         }
-        if (prices.size() > 1)
-            audit.findings.push_back({"item-conflict", "item \"" + item + "\": " + ListValues(prices, "prices"), places});
-        if (descriptions.size() > 1)
-            audit.findings.push_back({"item-conflict", "item \"" + item + "\": " + ListValues(descriptions, "descriptions"), places});
+        const std::string name = "item \"" + std::string(item) + "\": ";
+        if (prices.size() > 1) found.push_back({"item-conflict", name + ListValues(prices, "prices"), places});
+        if (descriptions.size() > 1) found.push_back({"item-conflict", name + ListValues(descriptions, "descriptions"), places});
     }
+    for (Finding& finding : found) audit.findings.push_back(std::move(finding));
 }
 
 void OtherCarts(Audit& audit, const SiteDefaults& defaults) {
@@ -64,7 +75,6 @@ size_t KindRank(const std::string& kind) {
 }  // namespace
 
 void AddSiteFindings(Audit& audit, const SiteDefaults& defaults) {
-    SortAudit(audit);
     ItemConflicts(audit);
     OtherCarts(audit, defaults);
 }
@@ -81,18 +91,34 @@ const char* KindRemedy(const std::string& kind) {
     return "";
 }
 
-void SortAudit(Audit& audit) {
-    // Pages are numbered in walk order, which is sorted by name within each folder.
-    const auto key = [](const Place& p) { return std::tie(p.page, p.line, p.column); };
-    const auto byPlace = [&](const Place& a, const Place& b) { return key(a) < key(b); };
-    std::sort(audit.buttons.begin(), audit.buttons.end(),
-              [&](const Button& a, const Button& b) { return byPlace(a.place, b.place); });
-    for (Finding& finding : audit.findings) std::sort(finding.places.begin(), finding.places.end(), byPlace);
+namespace {
+
+// Pages are numbered in walk order, which is sorted by name within each folder.
+bool Before(const Place& a, const Place& b) {
+    return std::tie(a.page, a.line, a.column) < std::tie(b.page, b.line, b.column);
+}
+
+}  // namespace
+
+void SortInventory(Audit& audit) {
+    // Sorted through an index, so that each button moves once.
+    std::vector<uint32_t> order(audit.buttons.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return Before(audit.buttons[a].place, audit.buttons[b].place); });
+    std::vector<Button> sorted;
+    sorted.reserve(order.size());
+    for (uint32_t i : order) sorted.push_back(std::move(audit.buttons[i]));
+    audit.buttons = std::move(sorted);
+}
+
+void SortFindings(Audit& audit) {
+    for (Finding& finding : audit.findings) std::sort(finding.places.begin(), finding.places.end(), Before);
     std::stable_sort(audit.findings.begin(), audit.findings.end(), [&](const Finding& a, const Finding& b) {
         size_t ra = KindRank(a.kind), rb = KindRank(b.kind);
         if (ra != rb) return ra < rb;
         if (a.places.empty() || b.places.empty()) return !a.places.empty() && b.places.empty();
-        return byPlace(a.places[0], b.places[0]);
+        return Before(a.places[0], b.places[0]);
     });
 }
 

@@ -6,12 +6,13 @@
 namespace qm::cli::audit {
 
 // One item identifier with different prices or descriptions; buttons for another service,
-// merchant or account than the site's default.
+// merchant or account than the site's default. The inventory must be sorted.
 void AddSiteFindings(Audit& audit, const SiteDefaults& defaults);
 
-// Sorts the inventory by page and place, the findings by kind (in kFindingKinds order), then
+// Sorts the inventory by page and place; the findings by kind (in kFindingKinds order), then
 // page and place.
-void SortAudit(Audit& audit);
+void SortInventory(Audit& audit);
+void SortFindings(Audit& audit);
 
 // The heading of a finding kind, and what to do about it.
 const char* KindHeading(const std::string& kind);

@@ -4,10 +4,11 @@ about 10 KB, the audit's time against as many `quillmart check` processes as it 
 over an even split of the same files, the growth from 2 000 to 20 000 pages and the peak memory.
 
 Usage: measure-audit.py QUILLMART [--pages 2000,20000] [--jobs N] [--rounds R]
-The audit and the checks run interleaved, R times each (default 3), so that load from other
+The audit and the checks run interleaved, R times each (default 5), so that load from other
 work falls on both alike; the medians are compared.
-Memory: /usr/bin/time -v's maximum resident size (the largest single process of the run) and
-the sum over the main process and its workers, sampled every 50 ms from /proc."""
+Memory, in a further run of its own: /usr/bin/time -v's maximum resident size (the largest
+single process of the run) and the sum over the main process and its workers, sampled every
+50 ms from /proc."""
 import argparse
 import os
 import re
@@ -69,20 +70,28 @@ def tree_rss_kb(pid):
     return total
 
 
-def run_audit(tool, site, jobs, env):
-    command = ["/usr/bin/time", "-v", tool, "audit", site, "--settings", SETTINGS, "--jobs", str(jobs)]
+def time_audit(tool, site, jobs, env):
     start = time.perf_counter()
+    result = subprocess.run([tool, "audit", site, "--settings", SETTINGS, "--jobs", str(jobs)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    if result.returncode not in (0, 1):
+        sys.exit("audit failed")
+    return time.perf_counter() - start
+
+
+def measure_audit_memory(tool, site, jobs, env):
+    """The audit's peak memory, in a run of its own (the sampling would disturb the times)."""
+    command = ["/usr/bin/time", "-v", tool, "audit", site, "--settings", SETTINGS, "--jobs", str(jobs)]
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
     peak_sum = 0
     while process.poll() is None:
         peak_sum = max(peak_sum, tree_rss_kb(process.pid))
         time.sleep(0.05)
-    elapsed = time.perf_counter() - start
     stderr = process.stderr.read().decode()
     max_rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", stderr).group(1))
     if process.returncode not in (0, 1):
         sys.exit("audit failed: " + stderr)
-    return elapsed, max_rss, peak_sum
+    return max_rss, peak_sum
 
 
 def run_checks(tool, site, names, jobs, env):
@@ -100,7 +109,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--pages", default="2000,20000")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     args.tool = os.path.abspath(args.tool)
     temp = tempfile.mkdtemp(prefix="qm-audit-bench-")
@@ -115,11 +124,10 @@ def main():
             checks, audits = [], []
             for _ in range(args.rounds):
                 checks.append(run_checks(args.tool, site, names, args.jobs, env))
-                audits.append(run_audit(args.tool, site, args.jobs, env))
+                audits.append(time_audit(args.tool, site, args.jobs, env))
             check = sorted(checks)[len(checks) // 2]
-            audit = sorted(a[0] for a in audits)[len(audits) // 2]
-            max_rss = max(a[1] for a in audits)
-            peak_sum = max(a[2] for a in audits)
+            audit = sorted(audits)[len(audits) // 2]
+            max_rss, peak_sum = measure_audit_memory(args.tool, site, args.jobs, env)
             times[pages] = audit
             print("{} pages (~{:.1f} KB each), {} jobs, median of {} rounds: audit {:.2f} s, {} check processes {:.2f} s, ratio {:.2f} "
                   "(goal <= 1.2); max RSS of one process {:.1f} MB, summed over main process and workers {:.1f} MB "

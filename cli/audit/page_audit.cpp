@@ -133,8 +133,11 @@ void PageWalk::Run() {
         else if (StartsWithNoCase(page, at, "<FORM")) at = Button(at, true);
         else if (IsLinkStart(page, at)) at = Button(at, false);
         else if (StartsWithNoCase(page, at, "<QuillmartShopCart")) at = OldBlock(at);
-        else if (StartsWithNoCase(page, at, "<QM-SELECTED") || StartsWithNoCase(page, at, "</Q")) markers = true, ++at;
-        else ++at;
+        else {
+            // "</Q" also takes a quotation's end tag: the page check is then run, which is only slower.
+            if (StartsWithNoCase(page, at, "<QM-SELECTED") || StartsWithNoCase(page, at, "</Q")) markers = true;
+            ++at;
+        }
     }
 }
 

@@ -40,7 +40,7 @@ int ConfiguredAnswer(uint32_t style) {
 
 int DefaultMessageBox(std::string_view text, std::string_view caption, uint32_t style) {
     int answer = ConfiguredAnswer(style);
-    if (!answer) answer = FirstButton(style);
+    if (!answer) answer = SafeButton(style);
     std::string line = std::string(caption) + ": " + std::string(text);
     std::fprintf(stderr, "%s\n", line.c_str());
     WriteTraceF("message box %s, answer %d.", line.c_str(), answer);
@@ -55,6 +55,15 @@ int FirstButton(uint32_t style) {
     switch (style & kButtonMask) {
         case MB_YESNOCANCEL:
         case MB_YESNO: return IDYES;
+        default: return IDOK;
+    }
+}
+
+int SafeButton(uint32_t style) {
+    switch (style & kButtonMask) {
+        case MB_YESNOCANCEL:
+        case MB_YESNO: return IDNO;
+        case MB_OKCANCEL: return IDCANCEL;
         default: return IDOK;
     }
 }

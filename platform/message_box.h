@@ -21,5 +21,8 @@ int ShowMessageBox(uint32_t owner, std::string_view text, std::string_view capti
 
 // The first button of a style: IDOK for MB_OK and MB_OKCANCEL, IDYES for the yes/no styles.
 int FirstButton(uint32_t style);
+// The answer a question nobody answered gets: No, else Cancel, else OK. It never sends, deletes
+// or overwrites anything.
+int SafeButton(uint32_t style);
 
 }  // namespace qm::platform

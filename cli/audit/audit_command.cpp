@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "cli/args.h"
+#include "cli/core/args.h"
 #include "cli/audit/audit.h"
 #include "cli/audit/findings.h"
 #include "cli/audit/page_check.h"
@@ -12,15 +12,16 @@
 #include "cli/audit/walk.h"
 #include "cli/audit/workers.h"
 #include "cli/commands.h"
-#include "cli/page_files.h"
+#include "cli/files/safe_write.h"
+#include "cli/output/messages.h"
+#include "cli/output/progress.h"
 
 namespace qm::cli {
 
 namespace {
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "quillmart audit: %s\nusage: quillmart audit SITE [--settings SETTINGS] [--json] [--html REPORT.html] [--jobs N]\n",
-                 why.c_str());
+    Say("audit: " + why + " (usage: quillmart audit SITE [--settings SETTINGS] [--json] [--html REPORT.html] [--jobs N])");
     return 2;
 }
 
@@ -35,8 +36,9 @@ bool Jobs(const Args& args, unsigned& jobs) {
 }
 
 bool WriteReport(const std::string& path, const std::string& html) {
-    if (ReplaceFile(path, html)) return true;
-    std::fprintf(stderr, "quillmart audit: cannot write the report %s\n", path.c_str());
+    std::string failed = WriteWhole(path, html);
+    if (failed.empty()) return true;
+    SayAbout(path, "the report cannot be written: " + failed);
     return false;
 }
 

@@ -21,7 +21,7 @@
 #include "cli/audit/button_checks.h"
 #include "cli/audit/button_reader.h"
 #include "cli/audit/page_check.h"
-#include "cli/audit/text_decoding.h"
+#include "cli/output/page_text.h"
 #include "common/tag_finder.h"
 #include "engine/read/cart_domains.h"
 #include "platform/text.h"
@@ -201,11 +201,11 @@ bool IsAscii(std::string_view text) {
 // Decodes every text that came from the page into UTF-8; the page's character set is decided
 // only when a text holds a byte above 127.
 void DecodeTexts(std::string_view page, PageReport& report, size_t firstButton, size_t firstFinding) {
-    std::optional<Charset> charset;
+    std::optional<std::string> charset;
     const auto decode = [&](std::string& text) {
         if (IsAscii(text)) return;
         if (!charset) charset = PageCharset(page);
-        text = ToUtf8(text, *charset);
+        text = DecodeToUtf8(text, *charset);
     };
     for (size_t i = firstButton; i < report.buttons.size(); ++i) {
         Button& b = report.buttons[i];

@@ -5,7 +5,7 @@
 
 #include "cli/audit/findings.h"
 #include "cli/audit/reports.h"
-#include "cli/audit/text_decoding.h"
+#include "cli/output/page_text.h"
 
 namespace qm::cli::audit {
 
@@ -102,7 +102,7 @@ std::string InventoryTable(const Audit& audit) {
 }  // namespace
 
 std::string HtmlReport(const Audit& audit, const SiteDefaults& defaults) {
-    std::string site = Escape(ToUtf8(audit.root, Charset::Utf8));
+    std::string site = Escape(DecodeToUtf8(audit.root, "utf-8"));
     std::string out = "<!DOCTYPE html>\n<html><head><meta charset=utf-8><title>Shop audit of " + site + "</title>" + kStyle +
                       "</head><body><h1>Shop audit of " + site + "</h1><div class=meta>" +
                       std::to_string(audit.toRead.size()) + " pages, " + std::to_string(audit.buttons.size()) +

@@ -3,7 +3,7 @@
 
 #include "cli/audit/findings.h"
 #include "cli/audit/reports.h"
-#include "cli/audit/text_decoding.h"
+#include "cli/output/page_text.h"
 
 namespace qm::cli::audit {
 
@@ -31,7 +31,7 @@ nlohmann::ordered_json FindingJson(const Audit& audit, const Finding& f) {
 
 std::string JsonReport(const Audit& audit, const SiteDefaults& defaults) {
     nlohmann::ordered_json json;
-    json["site"] = ToUtf8(audit.root, Charset::Utf8);
+    json["site"] = DecodeToUtf8(audit.root, "utf-8");
     json["defaults"] = {{"service", defaults.service}, {"account", defaults.account}};
     json["pages"] = audit.toRead.size();
     json["pagesRead"] = audit.pagesRead;

@@ -4,11 +4,11 @@
 
 #include "cli/audit/findings.h"
 #include "cli/audit/reports.h"
-#include "cli/audit/text_decoding.h"
+#include "cli/output/page_text.h"
 
 namespace qm::cli::audit {
 
-std::string PagePathUtf8(const Audit& audit, uint32_t page) { return ToUtf8(audit.pages[page], Charset::Utf8); }
+std::string PagePathUtf8(const Audit& audit, uint32_t page) { return DecodeToUtf8(audit.pages[page], "utf-8"); }
 
 std::vector<std::pair<std::string, size_t>> ServiceCounts(const Audit& audit) {
     std::vector<std::pair<std::string, size_t>> counts;

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/audit/text_decoding.h"
+#include "cli/output/page_text.h"
 #include "platform/text.h"
 
 namespace qm::cli::audit {

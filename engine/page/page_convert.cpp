@@ -46,18 +46,24 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// Creates `path` new (never over an existing file) with `text`; false on any failure.
+// Creates `path` new (never over an existing file) with `text`, whole or not at all: the text
+// goes to a temporary file beside it that is then linked under the name. False on any failure.
 bool CreateNew(const std::string& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    size_t slash = path.find_last_of('/');
+    std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".~qmnewXXXXXX";
+    int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     bool ok = true;
     while (ok && !text.empty()) {
         ssize_t written = ::write(fd, text.data(), text.size());
         if (written <= 0) ok = false;
         else text.remove_prefix(static_cast<size_t>(written));
     }
+    ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok) ::unlink(path.c_str());
+    ok = ok && ::link(temporary.c_str(), path.c_str()) == 0;
+    ::unlink(temporary.c_str());
     return ok;
 }
 
@@ -378,7 +384,8 @@ std::string ExtractPageBody(std::string_view page) {
     return result;
 }
 
-std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings) {
+std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings,
+                               bool keepBackup) {
     if (!siteSettings || std::string_view(siteSettings).size() >= kSettingsLimit) {
         platform::ShowMessageBox(0, "Convert To Hypertext, invalid Site Settings.", kCaption, MB_OK);
         return ForCaller(std::string(page));
@@ -402,7 +409,7 @@ std::string ConvertToHypertext(std::string_view page, const char* fileName, cons
     Set(variables, "MerchantID", scanned.pMerchantID);
 
     std::string path = PagePath(fileName);
-    if (!path.empty()) WriteOriginalBackup(path, page);
+    if (keepBackup && !path.empty()) WriteOriginalBackup(path, page);
 
     int32_t pageCart = UNDEFINED_CART;
     DetermineButtonType(page, "", &pageCart);
@@ -412,11 +419,11 @@ std::string ConvertToHypertext(std::string_view page, const char* fileName, cons
     return ForCaller(std::move(converted));
 }
 
-std::string CleanUpData(std::string_view page, const char* fileName) {
+std::string CleanUpData(std::string_view page, const char* fileName, bool keepBackup) {
     MarkerRepair repair = RepairCartMarkers(page);
     if (!repair.corrected) return ForCaller(std::string(page));
     std::string path = PagePath(fileName);
-    if (!path.empty()) WriteCleanUpBackup(path, page);
+    if (keepBackup && !path.empty()) WriteCleanUpBackup(path, page);
     int answer = platform::ShowMessageBox(
         0, "Do you want to submit your file before and after clean up to technical support?", "Clean Up Data",
         MB_YESNO | MB_ICONQUESTION);

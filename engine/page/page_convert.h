@@ -18,12 +18,14 @@ bool ConvertHtmlFile(std::string_view page, const char* fileName, const Registry
                      const char* popupHeight, std::string& output);
 
 // BstrConvertToHypertext: checks the settings, keeps the page in the "Original" folder and
-// converts it; FrontPage gets the body only.
-std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings);
+// converts it; FrontPage gets the body only. `keepBackup` false leaves the backup to the caller
+// (the command-line tool, which writes nothing unless asked to).
+std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings,
+                               bool keepBackup = true);
 
 // BstrCleanUpData: repairs markers, keeps ".bak"/".orig" backups and offers the support
-// submission; FrontPage gets the body only.
-std::string CleanUpData(std::string_view page, const char* fileName);
+// submission; FrontPage gets the body only. `keepBackup` as for ConvertToHypertext.
+std::string CleanUpData(std::string_view page, const char* fileName, bool keepBackup = true);
 
 // The part of a page between its head and the end of its body, without blank-only lines.
 std::string ExtractPageBody(std::string_view page);
@@ -31,7 +33,7 @@ std::string ExtractPageBody(std::string_view page);
 // The page's file name without a leading "file:///".
 std::string PagePath(const char* fileName);
 // Backups: the "Original" folder copy (".bak" when that exists) and the clean-up pair.
-// Failures are ignored; each returns the path written, or empty.
+// Each is written whole or not at all; failures are ignored; each returns the path written, or empty.
 std::string WriteOriginalBackup(const std::string& pagePath, std::string_view text);
 std::string WriteCleanUpBackup(const std::string& pagePath, std::string_view text);
 

@@ -133,7 +133,8 @@ QM_EXPORT uint32_t SysStringByteLen(BSTR text);
 
 /* Answers the library's message boxes. `owner` is 0 for a box without owner window;
  * `style` uses the MB_ values; the hook returns IDOK, IDCANCEL, IDYES or IDNO.
- * A null hook restores the default (standard error, trace, QUILLMART_MSGBOX_ANSWER). */
+ * A null hook restores the default (standard error, trace, QUILLMART_MSGBOX_ANSWER, else
+ * the safe answer: No, else Cancel, else OK). */
 typedef int (*QmMessageBoxHook)(void* ctx, uint32_t owner, const char* text,
                                 const char* caption, uint32_t style);
 QM_EXPORT void QmSetMessageBoxHook(QmMessageBoxHook hook, void* ctx);

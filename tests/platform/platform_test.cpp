@@ -54,13 +54,14 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(DefaultMessageBox, AnswersFromTheEnvironmentOrWithTheFirstButton) {
+TEST_F(DefaultMessageBox, AnswersFromTheEnvironmentOrWithTheSafeButton) {
     struct Case { const char* configured; uint32_t style; int answer; };
     const Case cases[] = {
-        {nullptr, MB_OK, IDOK},           {nullptr, MB_YESNO | MB_ICONQUESTION, IDYES},
+        {nullptr, MB_OK, IDOK},           {nullptr, MB_YESNO | MB_ICONQUESTION, IDNO},
+        {nullptr, MB_YESNOCANCEL, IDNO},  {nullptr, MB_OKCANCEL, IDCANCEL},
         {"no", MB_YESNO, IDNO},           {"cancel", MB_YESNOCANCEL, IDCANCEL},
-        {"CANCEL", MB_OKCANCEL, IDCANCEL}, {"no", MB_OK, IDOK},  // no such button: the first
-        {"maybe", MB_YESNO, IDYES},
+        {"CANCEL", MB_OKCANCEL, IDCANCEL}, {"no", MB_OK, IDOK},  // no such button: the safe one
+        {"maybe", MB_YESNO, IDNO},        {"yes", MB_YESNO, IDYES},
     };
     for (const Case& c : cases) {
         if (c.configured) setenv("QUILLMART_MSGBOX_ANSWER", c.configured, 1);
@@ -87,7 +88,7 @@ TEST_F(DefaultMessageBox, HookReceivesTheBoxAndNullRestoresTheDefault) {
     EXPECT_EQ(seen.style, uint32_t{MB_YESNO});
     QmSetMessageBoxHook(nullptr, nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::ShowMessageBox(0, "T", "C", MB_YESNO), IDYES);
+    EXPECT_EQ(platform::ShowMessageBox(0, "T", "C", MB_YESNO), IDNO);  // the default: the safe answer
     testing::internal::GetCapturedStderr();
 }
 

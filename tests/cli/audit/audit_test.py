@@ -206,7 +206,7 @@ class TestBadInput(Environment):
         self.assertEqual(found, sorted([
             ("unreadable", "secret.html"), ("binary", "binary.html"), ("too-large", "huge.html"),
             ("link-loop", "loop-a.html"), ("link-loop", "loop-b.html"), ("link-loop", "sub/up"),
-            ("link-outside", "outside"), ("unreadable", "pipe.html"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\ufffd name.html"),
+            ("link-outside", "outside"), ("unreadable", "pipe.html"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\u00ff name.html"),
         ]))
         items = {b["item"]: b for b in report["buttons"]}
         self.assertEqual(set(items), {"G1", "W1"})

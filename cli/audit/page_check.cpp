@@ -3,6 +3,7 @@
 
 #include "common/registry_data.h"
 #include "common/registry_keys.h"
+#include "engine/model/paypal_account.h"
 #include "engine/model/records.h"
 #include "engine/page/page_check.h"
 #include "engine/read/cart_domains.h"
@@ -35,9 +36,12 @@ std::string CheckMessage(const std::string& answer) {
 
 }  // namespace
 
-SiteDefaults DefaultsFromSettings(const std::string& settings) {
+SiteDefaults DefaultsFromSettings(const std::string& given) {
     SiteDefaults defaults;
-    defaults.settings = settings;
+    defaults.settings = given;
+    // "PayPal" alone names the account in the settings store, as the conversion reads it.
+    std::string settings = given;
+    if (settings.starts_with("PayPal")) FillPayPalAccount(settings);
     std::string work = settings;
     const RegistryData& data = ParseRegistryData(settings.c_str(), work);
     defaults.service = std::string(CartDisplayName(data.nCartType));

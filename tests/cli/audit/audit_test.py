@@ -140,6 +140,15 @@ class TestSite(Environment):
         self.assertEqual(html.count("<tr><td class=where>"), 24)
         self.assertIn("Filter findings", html)
 
+    def test_paypal_default_with_the_stored_account(self):
+        for key, name, value in (("HKLM\\SOFTWARE\\Quillmart\\FrontPageAddin", "DefaultPPEmail", "shop@example.com"),
+                                 ("HKLM\\SOFTWARE\\Quillmart\\FP\\PayPal\\shop@example.com", "PayPalEmail", "shop@example.com")):
+            subprocess.run([TOOL, "reg", "set", key, name, value], env=self.env, check=True, capture_output=True)
+        report = json.loads(run(self.site, "--settings", "PayPal", "--json", env=self.env).stdout)
+        self.assertEqual(report["defaults"], {"service": "PayPal", "account": "shop@example.com"})
+        others = [f["message"] for f in report["findings"] if f["kind"] == "other-cart"]
+        self.assertFalse([m for m in others if m.startswith("buttons for PayPal")], others)
+
     def test_html_report_filters_in_a_browser(self):
         chromium = shutil.which("chromium")
         if not chromium:

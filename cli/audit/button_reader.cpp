@@ -5,6 +5,7 @@
 #include "engine/read/cart_domains.h"
 #include "engine/read/form_import.h"
 #include "engine/read/hypertext_reader.h"
+#include "engine/read/url_escapes.h"
 #include "engine/scan/tag_attributes.h"
 #include "platform/text.h"
 #include "quillmart/utility.h"
@@ -93,7 +94,9 @@ ReadButton ReadLink(std::string_view block, int32_t cart) {
             if (at == std::string_view::npos) continue;
             size_t start = at + std::string_view(key).size();
             size_t end = block.find_first_of("&\"' >", start);
-            button.account = std::string(block.substr(start, end == std::string_view::npos ? block.size() - start : end - start));
+            std::string account(block.substr(start, end == std::string_view::npos ? block.size() - start : end - start));
+            account.resize(DecodeStandardEscapes(account.data()));  // as the link readers decode it
+            button.account = std::move(account);
             break;
         }
     }

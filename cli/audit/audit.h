@@ -59,6 +59,7 @@ struct FindingKind {
 inline constexpr FindingKind kFindingKinds[] = {
     {"unreadable", "Pages that cannot be read", "Give the file read permission, or remove it"},
     {"binary", "Binary files with a page name", "Rename or remove the file"},
+    {"nul-bytes", "Pages holding NUL bytes", "Remove the NUL bytes (an editor may not show them)"},
     {"too-large", "Pages too large to audit", "Split the page, or check it alone"},
     {"link-loop", "Symbolic links that loop", "Remove the link"},
     {"link-outside", "Symbolic links out of the site (not followed)", "Copy the target into the site, or remove the link"},

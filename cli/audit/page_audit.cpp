@@ -227,6 +227,15 @@ bool ReadOpenFile(int fd, size_t size, std::string& text, PageReport& report, co
     return true;
 }
 
+// Whether a file with a page name holds binary data: control bytes other than blanks make up
+// more than 1% of its first 64 KB.
+bool IsBinary(std::string_view text) {
+    const std::string_view head = text.substr(0, 65536);
+    size_t control = 0;
+    for (unsigned char c : head) control += c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f';
+    return control * 100 > head.size();
+}
+
 // Reads the page file into `text`; false with a finding saying why it is not read.
 bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
     const std::string path = input.root + "/" + input.relative;
@@ -244,11 +253,22 @@ bool ReadPage(const PageInput& input, PageReport& report, std::string& text) {
         read = ReadOpenFile(fd, static_cast<size_t>(info.st_size), text, report, page);
     }
     close(fd);
-    if (read && std::memchr(text.data(), '\0', text.size())) {
-        report.findings.push_back({"binary", "holds NUL bytes: not a text page", {page}});
+    if (read && IsBinary(text)) {
+        report.findings.push_back({"binary", "control bytes throughout: not a text page", {page}});
         return false;
     }
     return read;
+}
+
+// A page with a stray NUL byte is audited up to it, as far as the library and most editors
+// see it; the rest is reported.
+void CutAtNul(std::string& text, const PageInput& input, PageReport& report) {
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    if (!nul) return;
+    const size_t at = static_cast<const char*>(nul) - text.data();
+    report.findings.push_back({"nul-bytes", "a NUL byte here ends the page for the library; the rest is not audited",
+                               {LineCounter(text).At(input.index, at)}});
+    text.resize(at);
 }
 
 }  // namespace
@@ -274,7 +294,9 @@ void AuditPageText(std::string_view page, const PageInput& input, const SiteDefa
 PageReport AuditPage(const PageInput& input, const SiteDefaults& defaults, WorkerState& state) {
     PageReport report;
     std::string text;
-    if (ReadPage(input, report, text)) AuditPageText(text, input, defaults, state, report);
+    if (!ReadPage(input, report, text)) return report;
+    CutAtNul(text, input, report);
+    AuditPageText(text, input, defaults, state, report);
     return report;
 }
 

@@ -200,6 +200,9 @@ class TestBadInput(Environment):
         with open(os.path.join(self.site, "huge.html"), "wb") as f:
             f.truncate(200 << 20)
         make_site.write(self.site, "with blank.html", "<P>blank</P>")
+        with open(os.path.join(self.site, "stray.html"), "wb") as f:
+            f.write(("<P>x</P>\n" + make_site.link("itemID=S1&itemDescription=Seen&itemPrice=1.00", image="x.gif") +
+                     "\n<P>y</P>\x00\n" + make_site.link("itemID=S2&itemDescription=Cut&itemPrice=1.00", image="x.gif")).encode())
         os.mkfifo(os.path.join(self.site, "pipe.html"))
         with open(os.path.join(os.fsencode(self.site), b"bad\xff name.html"), "wb") as f:
             f.write(b"<P>caf\xe9</P>" + make_site.link("itemID=W1&itemDescription=Caf\xe9&itemPrice=1.00", image="x.gif")
@@ -215,12 +218,12 @@ class TestBadInput(Environment):
         self.assertEqual(found, sorted([
             ("unreadable", "secret.html"), ("binary", "binary.html"), ("too-large", "huge.html"),
             ("link-loop", "loop-a.html"), ("link-loop", "loop-b.html"), ("link-loop", "sub/up"),
-            ("link-outside", "outside"), ("unreadable", "pipe.html"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\u00ff name.html"),
+            ("link-outside", "outside"), ("unreadable", "pipe.html"), ("nul-bytes", "stray.html:3:9"), ("awkward-name", "with blank.html"), ("awkward-name", "bad\u00ff name.html"),
         ]))
         items = {b["item"]: b for b in report["buttons"]}
-        self.assertEqual(set(items), {"G1", "W1"})
+        self.assertEqual(set(items), {"G1", "W1", "S1"})
         self.assertEqual(items["W1"]["description"], "Caf\u00e9")
-        self.assertEqual((report["pages"], report["pagesRead"]), (6, 6))
+        self.assertEqual((report["pages"], report["pagesRead"]), (7, 7))
 
     def test_bad_usage_exits_two(self):
         os.makedirs(self.site)

@@ -228,12 +228,13 @@ bool ReadOpenFile(int fd, size_t size, std::string& text, PageReport& report, co
 }
 
 // Whether a file with a page name holds binary data: control bytes other than blanks make up
-// more than 1% of its first 64 KB.
+// more than 1% of its first 64 KB, and there are a few of them (a tiny page with one stray
+// control byte is text).
 bool IsBinary(std::string_view text) {
     const std::string_view head = text.substr(0, 65536);
     size_t control = 0;
     for (unsigned char c : head) control += c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f';
-    return control * 100 > head.size();
+    return control >= 8 && control * 100 > head.size();
 }
 
 // Reads the page file into `text`; false with a finding saying why it is not read.

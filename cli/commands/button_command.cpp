@@ -10,7 +10,7 @@ namespace qm::cli {
 
 namespace {
 
-const std::set<std::string> kWholeNumbers = {"--qty", "--width", "--height", "--popup-width", "--popup-height",
+const std::set<std::string> kWholeNumbers = {"--qty", "--popup-width", "--popup-height",
                                              "--picture", "--block"};
 const std::set<std::string> kDecimals = {"--price", "--shipping"};
 

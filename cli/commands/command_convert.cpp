@@ -8,6 +8,7 @@
 #include "cli/files/interrupt.h"
 #include "cli/files/safe_write.h"
 #include "cli/output/messages.h"
+#include "cli/output/page_text.h"
 #include "cli/output/progress.h"
 #include "cli/pages/page_selection.h"
 #include "engine/page/page_convert.h"
@@ -67,7 +68,16 @@ int RunConvert(int argc, char** argv) {
             exitCode = 2;
             continue;
         }
-        std::string converted = ConvertToHypertext(*page, path.c_str(), settings.c_str(), false);
+        // The settings end up in the page: in its own character set.
+        std::string bad;
+        std::optional<std::string> pageSettings = EncodeFromUtf8(settings, PageCharset(*page), bad);
+        if (!pageSettings) {
+            progress.Clear();
+            SayAbout(path, "the page's character set cannot hold " + bad + " of --settings; left as it was");
+            exitCode = 2;
+            continue;
+        }
+        std::string converted = ConvertToHypertext(*page, path.c_str(), pageSettings->c_str(), false);
         if (!args.Has("--in-place")) {
             std::fwrite(converted.data(), 1, converted.size(), stdout);
             continue;

@@ -36,7 +36,7 @@ int ImportAll(const std::string& text, const std::string& action, const std::str
     for (const PageBlock& block : PageBlocks(text)) {
         if (!block.form) continue;
         Import imported = ImportForm(block.text, action, mapping);
-        std::optional<ReadButton> button = ClassifyButton(block.text, imported.record);
+        std::optional<ReadButton> button = ClassifyButton(block.text, imported.record, true);
         if (!button) {
             ++skipped;
             continue;

@@ -14,6 +14,7 @@
 #include "engine/model/records.h"
 #include "engine/read/cart_domains.h"
 #include "engine/read/exchange_record.h"
+#include "engine/read/form_import.h"
 #include "engine/read/hypertext_reader.h"
 
 namespace qm::cli {
@@ -26,10 +27,11 @@ int ReadAll(const std::string& page, const std::string& action, bool json) {
     Json buttons = Json::array();
     size_t skipped = 0, listed = 0;
     for (const PageBlock& block : PageBlocks(page)) {
-        if (RecognizeCart(block.text, 0, true, false) == UNDEFINED_CART) continue;
+        int32_t named = block.form ? FormCart(block.text) : UNDEFINED_CART;
+        if (named == UNDEFINED_CART && RecognizeCart(block.text, 0, true, false) == UNDEFINED_CART) continue;
         std::string special;
-        std::optional<ReadButton> button =
-            ClassifyButton(block.text, GetHypertextRecord(block.text, {&special, 1000}, action.c_str(), nullptr));
+        std::optional<ReadButton> button = ClassifyButton(
+            block.text, GetHypertextRecord(block.text, {&special, 1000}, action.c_str(), nullptr), block.form);
         if (!button) {
             ++skipped;
             continue;

@@ -68,7 +68,7 @@ void PrintText(const ScanResult& scan) {
         std::printf("#%d %s%s\n", i + 1, KindOf(scan.items, image, i).c_str(), i == scan.selected ? " (selected)" : "");
         for (const Field& field : RecordFields(image))
             if (field.value && *field.value) std::printf("    %s: %s\n", field.name, text(field.value).c_str());
-        std::printf("    taxable: %s\n", image.pTaxable ? "yes" : "no");
+        if (image.nType != IMAGE_REVIEW_ORDER) std::printf("    taxable: %s\n", image.pTaxable ? "yes" : "no");
         for (size_t a = 0; a < kAttributeSlots; ++a) {
             const char* attribute = image.pAttribute[a];  // by index: the record is packed
             if (attribute && *attribute) std::printf("    attribute: %s\n", text(attribute).c_str());
@@ -132,7 +132,7 @@ int RunScan(int argc, char** argv) {
     scan.charset = PageCharset(*page);
     if (args.Has("--json")) PrintScanJson(scan, path);
     else PrintText(scan);
-    if (scan.items.cut || scan.count >= static_cast<int>(kRecordLimit))
+    if (scan.items.cut)
         SayAbout(path, "only the first " + std::to_string(kRecordLimit) + " records were read; the page has more");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "cli/pages/record_values.h"
 #include "engine/model/records.h"
 #include "engine/read/exchange_record.h"
+#include "engine/read/form_import.h"
 #include "engine/read/hypertext_reader.h"
 #include "platform/text.h"
 
@@ -19,8 +20,9 @@ bool NamesCheckout(std::string_view block) {
 
 }  // namespace
 
-std::optional<ReadButton> ClassifyButton(std::string_view block, std::string record) {
-    int32_t cart = RecognizeCart(block, 0, true, false);
+std::optional<ReadButton> ClassifyButton(std::string_view block, std::string record, bool form) {
+    int32_t cart = form ? FormCart(block) : UNDEFINED_CART;
+    if (cart == UNDEFINED_CART) cart = RecognizeCart(block, 0, true, false);
     if (cart == UNDEFINED_CART) return std::nullopt;
     std::vector<std::string> values = RecordValues(record);
     bool item = values.size() > kIdValue && !values[kIdValue].empty() && !values[0].starts_with("ERROR_");
@@ -32,7 +34,7 @@ std::optional<ReadButton> ClassifyButton(std::string_view block, std::string rec
 bool IsLinkButton(std::string_view link) {
     if (RecognizeCart(link, 0, true, false) == UNDEFINED_CART) return false;
     std::string special;
-    return ClassifyButton(link, GetHypertextRecord(link, {&special, 1000}, "BuyQuillmart", nullptr)).has_value();
+    return ClassifyButton(link, GetHypertextRecord(link, {&special, 1000}, "BuyQuillmart", nullptr), false).has_value();
 }
 
 }  // namespace qm::cli

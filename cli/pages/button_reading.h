@@ -16,7 +16,8 @@ struct ReadButton {
 
 // The button in a link or form whose record was read back as `record`; nothing when the block
 // is no button (no cart recognised, or neither an item nor a checkout).
-std::optional<ReadButton> ClassifyButton(std::string_view block, std::string record);
+// `form` says the block is a form (its cart is then also found as the form import finds it).
+std::optional<ReadButton> ClassifyButton(std::string_view block, std::string record, bool form);
 
 // Whether a link is a button, read back under the buy action.
 bool IsLinkButton(std::string_view link);

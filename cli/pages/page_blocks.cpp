@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/model/markers.h"
 #include "platform/text.h"
 
 namespace qm::cli {
@@ -17,6 +18,10 @@ std::vector<PageBlock> PageBlocks(std::string_view page) {
     std::vector<PageBlock> blocks;
     size_t pos = 0;
     while ((pos = page.find('<', pos)) != std::string_view::npos) {
+        if (StartsWithNoCase(page, pos, markers::kCommentStart)) {  // commented-out code is no button
+            pos = markers::CommentEnd(page, pos);
+            continue;
+        }
         if (StartsWithNoCase(page, pos, "<FORM")) {
             size_t end = FindNoCase(page, "</FORM>", pos);
             end = end == std::string_view::npos ? page.size() : end + 7;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace qm::markers {
@@ -25,6 +26,24 @@ inline constexpr std::string_view kCommentStart = "<!--";
 inline constexpr std::string_view kCommentEnd = "-->";
 inline constexpr std::string_view kBody = "<BODY";
 inline constexpr std::string_view kBodyEnd = "</BODY>";
+
+// The end of the HTML comment that starts at `pos` (after its "-->", or the text's end when it
+// is not closed).
+inline size_t CommentEnd(std::string_view text, size_t pos) {
+    size_t end = text.find(kCommentEnd, pos + kCommentStart.size());
+    return end == std::string_view::npos ? text.size() : end + kCommentEnd.size();
+}
+
+// Whether `pos` lies inside an HTML comment that starts at or after `from`.
+inline bool InsideComment(std::string_view text, size_t from, size_t pos) {
+    for (size_t at = text.find(kCommentStart, from); at != std::string_view::npos && at < pos;
+         at = text.find(kCommentStart, at + 1)) {
+        size_t end = CommentEnd(text, at);
+        if (pos < end) return true;
+        at = end - 1;
+    }
+    return false;
+}
 
 // The first one or two bytes after the '<' of the tags each page pass acts on, for TagFinder.
 inline constexpr std::array<std::string_view, 8> kCleanupTagStarts = {"Q", "/Q", "FO", "/F", "A ", "/A", "IM", "!-"};

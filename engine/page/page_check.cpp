@@ -1,6 +1,7 @@
 // Page checks against the default settings, the remembered check, and the marker repair.
 #include "engine/page/page_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -326,6 +327,15 @@ private:
     std::string special_;
 };
 
+// Commented-out code asks nothing: the check's copy of the page has its comments blanked.
+void BlankComments(std::string& page) {
+    for (size_t at = page.find(markers::kCommentStart); at != std::string::npos; at = page.find(markers::kCommentStart, at)) {
+        size_t end = markers::CommentEnd(page, at);
+        std::fill(page.begin() + static_cast<std::ptrdiff_t>(at), page.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+        at = end;
+    }
+}
+
 }  // namespace
 
 CheckState& Checks() { return g_checks; }
@@ -361,6 +371,7 @@ std::string CheckData(std::string_view page, const char* fileName, const char* s
     bool imageInsideLink = false;
     CleanUpHtmlCode(prepared, fileName, imageInsideLink);
     if (imageInsideLink) return std::string(kSuccess);
+    BlankComments(prepared);
 
     int32_t cart = UNDEFINED_CART;
     std::string type = DetermineButtonType(prepared, "", &cart);

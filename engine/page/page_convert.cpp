@@ -38,8 +38,9 @@ constexpr size_t kLinkLimit = 2000;
 constexpr size_t kFormSpecialSize = 4096;
 constexpr size_t kLinkSpecialSize = 1000;
 constexpr std::string_view kOriginalFolder = "Original";
-// The tags the conversion walk acts on: cart blocks and their wrappers, forms, and links.
-constexpr std::array<std::string_view, 7> kConversionTags = {"Q", "/Q", "FO", "/F", "A ", "A\r", "A\n"};
+// The tags the conversion walk acts on: cart blocks and their wrappers, forms, links, and
+// comments (stepped over whole).
+constexpr std::array<std::string_view, 8> kConversionTags = {"Q", "/Q", "FO", "/F", "A ", "A\r", "A\n", "!-"};
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -137,6 +138,9 @@ private:
         const char second = pos + 1 < in_.size() ? ToLowerAscii(in_[pos + 1]) : '\0';
         switch (second) {
             case 'q': case 'f': break;
+            case '!':
+                // Commented-out code is not converted.
+                return StartsWithNoCase(in_, pos, markers::kCommentStart) ? markers::CommentEnd(in_, pos) : pos + 1;
             case 'a': if (button_) return pos + 1; break;
             case '/': {
                 const char third = pos + 2 < in_.size() ? ToLowerAscii(in_[pos + 2]) : '\0';

@@ -167,6 +167,7 @@ size_t ReadSelect(std::string_view text, size_t pos, Field& field, bool utf8) {
     size_t stop = end == std::string_view::npos ? text.size() : end;
     for (size_t at = FindNoCase(text.substr(0, stop), kOption, pos); at != std::string_view::npos;
          at = FindNoCase(text.substr(0, stop), kOption, at + 1)) {
+        if (markers::InsideComment(text, pos, at)) continue;  // a commented-out option is not offered
         bool hasValue = false;
         std::string value;
         size_t after = ForEachAttribute(text.substr(0, stop), at + kOption.size(),
@@ -207,6 +208,11 @@ void WalkForm(std::string_view text, FormEvents& events) {
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '<') {
+            if (StartsWithNoCase(text, pos, markers::kCommentStart)) {
+                // Commented-out fields are no part of the form: the comment is page text.
+                for (size_t end = markers::CommentEnd(text, pos); pos < end; ++pos) events.Text(text[pos]);
+                continue;
+            }
             if (StartsWithNoCase(text, pos, markers::kForm)) {
                 std::string_view action;
                 pos = ForEachAttribute(text, pos + markers::kForm.size(),

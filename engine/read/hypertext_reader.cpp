@@ -142,19 +142,22 @@ const char* MapPayPal(const char* key, const char* value, Image& image) {
     return nullptr;
 }
 
+// 2Checkout's links carry either the old "x_" names or the names of its current purchase
+// programs ("sid", "product_id", "total", ...); an empty value does not hide a filled one.
 const char* Map2Checkout(const char* key, const char* value, Image& image) {
     std::string_view k(key);
-    if (k == "x_Login") return value;
-    if (k == "x_Invoice_Num") image.pID = value;
-    else if (k == "x_Description") image.pDescription = value;
-    else if (k == "x_Amount") image.pPrice = value;
+    if (k == "x_Login" || (k == "sid" && *value)) return value;
+    if (k == "x_Invoice_Num" || ((k == "product_id" || k == "cart_order_id") && *value)) image.pID = value;
+    else if (k == "x_Description" || (k == "li_0_name" && *value)) image.pDescription = value;
+    else if (k == "x_Amount" || ((k == "total" || k == "li_0_price") && *value)) image.pPrice = value;
+    else if (k == "quantity" && *value) image.pQty = value;
     return nullptr;
 }
 
 const char* MapNochex(const char* key, const char* value, Image& image) {
     std::string_view k(key);
-    if (k == "email") return value;
-    if (k == "itemID") image.pID = value;
+    if (k == "email" || (k == "merchant_id" && *value)) return value;
+    if (k == "itemID" || (k == "order_id" && *value)) image.pID = value;
     else if (k == "description") image.pDescription = value;
     else if (k == "amount") image.pPrice = value;
     return nullptr;
@@ -177,6 +180,10 @@ Bounds FindBounds(std::string_view copy, int& imageCount) {
         size_t lt = copy.find('<', pos);
         if (lt == std::string_view::npos) break;
         pos = lt;
+        if (StartsWithNoCase(copy, pos, markers::kCommentStart)) {
+            pos = markers::CommentEnd(copy, pos);  // a commented-out link is no button
+            continue;
+        }
         if (StartsWithNoCase(copy, pos, markers::kLink)) {
             bounds.start = pos;
             bool metImage = false;

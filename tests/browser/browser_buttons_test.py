@@ -23,7 +23,9 @@ import threading
 import time
 import urllib.parse
 
-DESCRIPTION = "Kid's 12\" ruler & set #2 = best"
+# Every character a link or form must carry: quote, hash, equals, ampersand, plus, apostrophe,
+# percent, blank and an 8-bit letter (the pages are windows-1252).
+DESCRIPTION = "Kid's 12\" ruler & set #2 = best +5% \u00e9"
 ITEM_ID = "RB 7"
 PRICE = "4.50"
 PIXEL = bytes.fromhex(
@@ -113,8 +115,12 @@ def serve(server):
     return thread
 
 
+HOSTED_PATH = "/cgi-bin/shopping.pl"
+
+
 def undo_link_encoding(value):
-    # The cart programs undo the library's own escapes after the URL decoding.
+    # The hosted cart's program undoes the library's own escapes after the URL decoding; the
+    # payment services know only the standard decoding.
     return value.replace("0x22", '"').replace("0x23", "#").replace("0x3D", "=")
 
 
@@ -124,8 +130,9 @@ def fields_of(request, after=None):
         return {k: v for k, v in urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True,
                                                        encoding="latin-1")}
     query = path.split(after, 1)[1] if after else urllib.parse.urlsplit(path).query
-    return {k: undo_link_encoding(v) for k, v in urllib.parse.parse_qsl(query, keep_blank_values=True,
-                                                                       encoding="latin-1")}
+    hosted = path.startswith(HOSTED_PATH)
+    return {k: undo_link_encoding(v) if hosted else v
+            for k, v in urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="latin-1")}
 
 
 PAGE = """<html><head><title>{name}</title>

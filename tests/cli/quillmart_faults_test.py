@@ -103,6 +103,9 @@ CASES = [
     ("13 a character the page's set cannot hold is refused", {"l.html": LATIN}, [
         "add", "l.html", "--picture", "1", "--id", "E1", "--description", "Euro \u20ac", "--site-directory", "d",
         "--in-place"], 2, [], ["character set (iso-8859-1) cannot hold \"\u20ac\""], [], "same"),
+    ("13 settings the page's set cannot hold are refused", {"l.html": LATIN},
+     ["convert", "--settings", "PayPal|caf\u00e9\u20ac@x.com", "l.html", "--in-place"], 2, [],
+     ["l.html: the page's character set cannot hold \"\u20ac\""], [], "same"),
     ("15 read --all lists only buttons and counts the rest", {"n.html": NOT_BUTTONS}, ["read", "--all", "n.html"], 0,
      ["buttons: 1, other cart links and forms skipped: 2"], [], [], "same"),
     ("15 import --all skips forms that are no buttons", {"n.html": NOT_BUTTONS}, ["import", "--all", "n.html"], 0,
@@ -201,6 +204,15 @@ def test_json():
                       isinstance(record["noRepeat"], bool) and record["id"] == "K1", record)
 
 
+def test_arguments_in_the_page_charset():
+    with tempfile.TemporaryDirectory() as folder:
+        write_files(folder, {"l.html": LATIN})
+        code, _, err, raw = run(["add", "l.html", "--picture", "1", "--page-block", "--id", "C1", "--description",
+                                 "Cr\u00e8me br\u00fbl\u00e9e", "--site-directory", "d"], folder)
+        check("13 the description is written in ISO-8859-1", code == 0 and b"Cr\xe8me br\xfbl\xe9e" in raw and
+              "Cr\u00e8me".encode() not in raw, f"{code} {err} {raw[-600:]!r}")
+
+
 def test_check_words():
     with tempfile.TemporaryDirectory() as folder:
         old = "<HTML><BODY>\r\n<QuillmartShopCart,R1,x>\r\n<IMG SRC=\"a.gif\">\r\n</QuillmartShopCart>\r\n</BODY></HTML>\r\n"
@@ -244,13 +256,12 @@ def test_in_place_backups():
         check("3 no temporary file is left", not any("qmtmp" in f or "qmnew" in f for f in files), sorted(files))
 
 
-run_table()
-test_read_only_force_and_modes()
-test_numbering_and_editing()
-test_json()
-test_check_words()
-test_scan_limit()
-test_in_place_backups()
+for test in (run_table, test_read_only_force_and_modes, test_arguments_in_the_page_charset, test_numbering_and_editing, test_json, test_check_words,
+             test_scan_limit, test_in_place_backups):
+    try:
+        test()
+    except (OSError, ValueError, KeyError, IndexError, TypeError) as error:  # a missing file, bad JSON, ...
+        check(test.__name__, False, repr(error))
 for failure in failures:
     print("FAIL", failure)
 print(f"{len(failures)} failures")

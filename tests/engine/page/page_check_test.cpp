@@ -65,6 +65,15 @@ TEST_F(PageCheckTest, Answers) {
          "CONVERT_1|Do you want to convert your html file to Quillmart new button code version 2.02"},
         {"doubled selection start", "<QM-SELECTED><img src=a.gif><QM-SELECTED>", kDefaults, "CLEANUP"},
         {"no cart code", "<p>hello</p>", kDefaults, "Success"},
+        // Commented-out code asks nothing (it used to be checked as live).
+        {"commented-out PayPal link and form",
+         "<!-- <a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b&item_number=3\">x</a>\r\n"
+         "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x></form> -->",
+         kDefaults, "Success"},
+        {"commented-out link before a live one",
+         "<!--" + HostedLink("SiteDirectory=old&MerchantID=X1&itemID=1") + "-->" +
+             HostedLink("SiteDirectory=shop&MerchantID=M9&itemID=1"),
+         kDefaults, "MerchantID=M9"},
     };
     for (const Case& c : cases) {
         ResetChecks();

@@ -59,6 +59,19 @@ TEST_F(PageConvertTest, GoldenPages) {
     }
 }
 
+// Links and forms inside comments stay as they are (they used to be rewritten).
+TEST_F(PageConvertTest, CommentsAreNotConverted) {
+    const std::string commented =
+        "<p><!-- <a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b.com&item_number=3&amount=1\">x</a>\r\n"
+        "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input type=hidden name=item_number value=4>"
+        "<input type=image src=b.gif></form> --></p>\r\n";
+    const std::string live = "<a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b.com&item_number=5&amount=2\">y</a>";
+    std::string out = ConvertToHypertext(commented + live, dir_.File("c.html").c_str(),
+                                         "HT2041|http://www.quillmart.com/|hilltop");
+    EXPECT_EQ(out.substr(0, commented.size()), commented);
+    EXPECT_NE(out.find("quillmart.com/cgi-bin/shopping.pl?", commented.size()), std::string::npos) << out;
+}
+
 TEST_F(PageConvertTest, ConversionBackupsAndRefusal) {
     const std::string page = dir_.Write("shop.html", "x");
     const char* settings = "M|http://www.quillmart.com/|d";

@@ -195,6 +195,20 @@ TEST(FormImport, CharacterReferences) {
     EXPECT_EQ(S(r.image.pDescription), "Fish & Chips 'n' Caf\xC3\xA9 \xC3\xA9 <b> &bogus; \xE2\x82\xAC");
 }
 
+// Commented-out options and fields are no part of the form (a commented-out option used to be
+// offered to shoppers).
+TEST(FormImport, CommentsAreSteppedOver) {
+    test::ScriptedMessageBoxes boxes;
+    Imported r = Import(
+        "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input type=hidden name=item_number value=J1>"
+        "<!-- <input type=hidden name=item_number value=OLD> <input type=hidden name=amount value=9> -->"
+        "<input type=hidden name=on0 value=Fit><select name=os0><option>Straight<!--<option>Flared</option>--><option>Slim</select></form>",
+        kPayPalTagMapping);
+    EXPECT_EQ(S(r.image.pID), "J1");
+    EXPECT_EQ(S(r.image.pPrice), "");
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Fit|DESC:|DROPDOWN|||Straight|Slim|||");
+}
+
 TEST(FormImport, LearningAMapping) {
     test::ScriptedMessageBoxes boxes;
     const std::string form =

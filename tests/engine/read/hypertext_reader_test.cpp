@@ -93,6 +93,29 @@ TEST(HypertextReader, EveryKeyOfTheHostedLink) {
     EXPECT_EQ(r.images, 1);              // a text link of a recognised cart counts as one
 }
 
+// A link inside a comment is no button; the live link after it is read.
+TEST(HypertextReader, CommentedOutLinks) {
+    const std::string old = "<!-- <A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=OLD\">x</A> -->";
+    Read r = ReadBlock(old);
+    EXPECT_EQ(S(r.image.pID), "");
+    EXPECT_EQ(Value(r.site.nCartType), UNDEFINED_CART);
+    r = ReadBlock("<A HREF=\"http://www.quillmart.com/cgi-bin/shopping.pl?itemID=NEW\">y</A>" + old);
+    EXPECT_EQ(S(r.image.pID), "NEW");
+}
+
+// 2Checkout's current link names (a "cartpurchase" link used to read with neither item nor
+// price, and its conversion lost the price).
+TEST(HypertextReader, TwoCheckoutPurchaseLinks) {
+    Read r = ReadBlock("<a href=\"https://www.2checkout.com/2co/buyer/cartpurchase1c.2c?sid=1303908&product_id=&quantity=1"
+                       "&cart_order_id=GC-5&total=9.95&li_0_name=Gift+card\">Buy</a>");
+    EXPECT_EQ(Value(r.site.nCartType), TWOCHECKOUT_CART);
+    EXPECT_EQ(S(r.site.pMerchantID), "2Checkout|1303908");
+    EXPECT_EQ(S(r.image.pID), "GC-5");
+    EXPECT_EQ(S(r.image.pPrice), "9.95");
+    EXPECT_EQ(S(r.image.pDescription), "Gift card");
+    EXPECT_EQ(S(r.image.pQty), "1");
+}
+
 TEST(HypertextReader, BuyMethods) {
     struct Case {
         const char* query;

@@ -12,14 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     QmSetMessageBoxHook(&fuzz::AnswerYes, nullptr);
     static const std::string_view kMappings[] = {kPayPalTagMapping, kJacTagMapping, kOwnFormMapping,
-                                                 "itemID=a&itemID=&=x&&itemQty=q&Action=act"};
+                                                 "itemID=a&itemID=&=x&&itemQty=q&Action=act",
+                                                 kTwoCheckoutTagMapping, kNochexTagMapping};
     const std::string_view form(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     ClearConversionValues();
     WebSite site = EmptyWebSite();
     int selection = -1, images = 0;
     std::string special;
-    const Image& image = ConvertFormData(form, selection, images, site, {&special, 64}, kMappings[data[0] % 4]);
+    const Image& image = ConvertFormData(form, selection, images, site, {&special, 64}, kMappings[data[0] % 6]);
     fuzz::Require(selection == 0, "form_import", "selection indicator set");
     fuzz::Require(special.size() < 64, "form_import", "special commands fit");
     size_t area = 0;

@@ -14,6 +14,7 @@
 #include "engine/read/hypertext_reader.h"
 #include "engine/model/markers.h"
 #include "engine/model/records.h"
+#include "engine/page/page_convert.h"
 
 namespace qm {
 
@@ -284,6 +285,8 @@ private:
         if (Exchanges().page.cart == UNDEFINED_CART) SetPageSettings(site);
         if (!site.pMerchantID || !*site.pMerchantID) return true;
         if (site.nCartType != defaults_.nCartType) {
+            // A buy link without item number is left by the conversion: nothing to ask.
+            if (image.nType == IMAGE_ADD_ITEM && !*image.pID) return true;
             answer_ = CartQuestion(site.nCartType, defaults_.nCartType);
             return true;
         }
@@ -373,9 +376,12 @@ std::string CheckData(std::string_view page, const char* fileName, const char* s
     if (imageInsideLink) return std::string(kSuccess);
     BlankComments(prepared);
 
-    int32_t cart = UNDEFINED_CART;
-    std::string type = DetermineButtonType(prepared, "", &cart);
-    if (cart != UNDEFINED_CART && cart != HOSTED_CART) {
+    int32_t cart = UNDEFINED_CART, otherPayment = UNDEFINED_CART;
+    std::string type = DetermineButtonType(prepared, "", &cart, &otherPayment);
+    // 2Checkout and NOCHEX code is converted too, so it is asked about like PayPal code.
+    if (cart == UNDEFINED_CART) cart = otherPayment;
+    // The conversion question is asked only when the conversion would change the page.
+    if (cart != UNDEFINED_CART && cart != HOSTED_CART && PageWouldConvert(prepared, defaults, siteSettings)) {
         if (cart != defaults.nCartType) return std::string(kNonQuillmartCart);
         size_t comma = type.find(',');
         if (comma != std::string::npos && type.compare(comma + 1, 4, "Form") == 0)

@@ -117,7 +117,8 @@ public:
         out_.clear();
         out_.reserve(in_.size() + 4096);
         TagFinder tags(in_, kConversionTags);
-        for (size_t pos = tags.Next(0); pos < in_.size(); pos = tags.Next(pos)) pos = Step(pos);
+        // A dry run ends at the first button it would convert.
+        for (size_t pos = tags.Next(0); pos < in_.size() && !wouldConvert_; pos = tags.Next(pos)) pos = Step(pos);
         if (button_) ConvertPending(in_.size(), false);  // an unclosed button stays as it was
         out_.append(in_.substr(copied_));
     }
@@ -207,8 +208,15 @@ private:
                                       mapping.empty() ? mapping_ : mapping);
         PassConversionValuesToWriters();
         // A form that names no item and is no checkout button is not cart code (a search or
-        // contact form): it stays as it is.
-        if (!*image.pID && image.nType != IMAGE_REVIEW_ORDER) return;
+        // contact form): it stays as it is. A cart's form without an item is reported.
+        if (!*image.pID && image.nType != IMAGE_REVIEW_ORDER) {
+            if (FormCart(form) != UNDEFINED_CART) Leave(importStart, "the form names no item number");
+            return;
+        }
+        if (dryRun_) {
+            wouldConvert_ = true;
+            return;
+        }
         image.nPopupWidth = width_;
         image.nPopupHeight = height_;
         image.pQuantityMethod = kQuantityFixed.data();
@@ -273,6 +281,15 @@ private:
         special_.clear();
         Image image = GetHypertextData(link, selection, images, read, {&special_, kLinkSpecialSize});
         if (read.nCartType == UNDEFINED_CART) return pos + 2;
+        // A buy link whose item number cannot be carried over stays as it was.
+        if (image.nType == IMAGE_ADD_ITEM && !*image.pID) {
+            Leave(pos, "the link names no item number");
+            return end;
+        }
+        if (dryRun_) {
+            wouldConvert_ = true;
+            return end;
+        }
         if (defaults_.nCartType == HOSTED_CART) {
             image.pAddToOrderMethod = defaults_.pBuyButtonMethod ? defaults_.pBuyButtonMethod : kEmptyText;
             image.pQuantityMethod = defaults_.pQuantityMethod ? defaults_.pQuantityMethod : kEmptyText;
@@ -303,12 +320,39 @@ private:
     bool converted_ = false;
     std::string special_;
     std::string html_;  // the terminated copy of the button handed to the writer
+    bool dryRun_ = false, wouldConvert_ = false;
+
+    // A button the conversion leaves as it was, with the reason, for the report.
+    void Leave(size_t at, std::string_view why) {
+        if (dryRun_) return;
+        std::string line = std::string(file_ ? file_ : "") + ": button at byte " + std::to_string(at) + " left as it was: " + std::string(why);
+        WriteTraceF("page-convert %s.", line.c_str());
+        ConversionReport().push_back(std::move(line));
+    }
 
 public:
     bool Converted() const { return converted_; }
+    // Runs the walk without writing: whether any button would be converted.
+    bool WouldConvert() {
+        dryRun_ = true;
+        Run();
+        return wouldConvert_;
+    }
 };
 
+std::vector<std::string> g_report;
+
 }  // namespace
+
+std::vector<std::string>& ConversionReport() { return g_report; }
+
+bool PageWouldConvert(std::string_view page, const RegistryData& defaults, const char* siteSettings) {
+    int32_t pageCart = UNDEFINED_CART;
+    DetermineButtonType(page, "", &pageCart);
+    std::string unused;
+    Converter converter(page, nullptr, defaults, siteSettings, pageCart, kDefaultPopupWidth, kDefaultPopupHeight, unused);
+    return converter.WouldConvert();
+}
 
 std::string PagePath(const char* fileName) {
     std::string path = fileName ? fileName : "";
@@ -390,6 +434,7 @@ std::string ExtractPageBody(std::string_view page) {
 
 std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings,
                                bool keepBackup) {
+    g_report.clear();
     if (!siteSettings || std::string_view(siteSettings).size() >= kSettingsLimit) {
         platform::ShowMessageBox(0, "Convert To Hypertext, invalid Site Settings.", kCaption, MB_OK);
         return ForCaller(std::string(page));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/records.h"
 
@@ -26,6 +27,14 @@ std::string ConvertToHypertext(std::string_view page, const char* fileName, cons
 // BstrCleanUpData: repairs markers, keeps ".bak"/".orig" backups and offers the support
 // submission; FrontPage gets the body only. `keepBackup` as for ConvertToHypertext.
 std::string CleanUpData(std::string_view page, const char* fileName, bool keepBackup = true);
+
+// The buttons the last conversion left as they were: "file: button at byte N left as it was:
+// why", one line each (also written to the trace).
+std::vector<std::string>& ConversionReport();
+
+// Whether converting `page` would change any button (the walk of ConvertHtmlFile, nothing
+// written): the check asks to convert only then.
+bool PageWouldConvert(std::string_view page, const RegistryData& defaults, const char* siteSettings);
 
 // The part of a page between its head and the end of its body, without blank-only lines.
 std::string ExtractPageBody(std::string_view page);

@@ -279,6 +279,8 @@ public:
             }
             if (hit.cart == HOSTED_CART) Take("quillmart", HOSTED_CART);
             else if (hit.cart == PAYPAL_CART) PayPalHit();
+            else if (otherPayment == UNDEFINED_CART && (hit.cart == TWOCHECKOUT_CART || hit.cart == NOCHEX_CART))
+                otherPayment = hit.cart;
             pos = hit.pos + hit.length;
         }
     }
@@ -286,6 +288,7 @@ public:
     std::string_view word;
     std::string_view wordKind;
     int32_t cart = UNDEFINED_CART;
+    int32_t otherPayment = UNDEFINED_CART;  // the first 2Checkout or NOCHEX code, not answered
 
 private:
     void Tag(size_t pos) {
@@ -369,12 +372,15 @@ private:
 
 }  // namespace
 
-std::string DetermineButtonType(std::string_view block, const char* currentInput, int32_t* cart) {
+std::string DetermineButtonType(std::string_view block, const char* currentInput, int32_t* cart,
+                                int32_t* otherPayment) {
     if (cart) *cart = UNDEFINED_CART;
+    if (otherPayment) *otherPayment = UNDEFINED_CART;
     if (block.empty()) return "KeepSettings";
     ButtonTypeWalk walk(block);
     walk.Run();
     if (cart) *cart = walk.cart;
+    if (otherPayment) *otherPayment = walk.otherPayment;
     if (walk.word.empty()) return "NoButton";
     if (walk.word == "quillmart") return "QuillmartButton";
     if (currentInput && walk.word == currentInput) return "KeepSettings";

@@ -67,8 +67,9 @@ std::string ConvertFormRecord(std::string_view form, SpecialCommandsBuffer speci
 std::string DefaultSpecialCommandsText();
 
 // "NoButton", "QuillmartButton", "KeepSettings" or "cartword,Kind". `cart` receives the cart
-// number found (1 hosted, 2 PayPal, 5 JAC, 6 CCNOW, 0 none) when not null.
+// number found (1 hosted, 2 PayPal, 5 JAC, 6 CCNOW, 0 none) when not null; `otherPayment` the
+// first 2Checkout or NOCHEX code met (3, 4 or 0), which the answer does not name.
 std::string DetermineButtonType(std::string_view block, const char* currentInput,
-                                int32_t* cart = nullptr);
+                                int32_t* cart = nullptr, int32_t* otherPayment = nullptr);
 
 }  // namespace qm

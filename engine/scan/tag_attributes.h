@@ -73,6 +73,14 @@ size_t ForEachAttribute(std::string_view text, size_t pos, F&& f) {
     return size;
 }
 
+// The position after the ">" that closes the tag whose word starts at `pos` (a ">" inside a
+// quoted value does not close it); the text's end when the tag is not closed.
+inline size_t TagEnd(std::string_view text, size_t pos) {
+    size_t at = pos + 1;
+    while (at < text.size() && !IsTagBlank(text[at]) && text[at] != '>') ++at;  // the tag word
+    return ForEachAttribute(text, at, [](std::string_view, std::string_view) {});
+}
+
 // A form value as the browser submits it: its character references ("&quot;", "&amp;",
 // "&#233;", "&eacute;", ...) decoded into the page's set (UTF-8 when `utf8`, else windows-1252).
 std::string DecodeQuotes(std::string_view value, bool utf8 = false);

@@ -282,15 +282,14 @@ std::string StripFormElements(std::string_view html, std::string_view* pictureIn
             pos = close == npos ? html.size() : close + word.size();
         };
         if (StartsWithNoCase(html, pos, "<INPUT") && pictureInput) {
-            size_t close = html.find('>', pos);
-            std::string_view tag = html.substr(pos, close == npos ? npos : close + 1 - pos);
+            std::string_view tag = html.substr(pos, TagEnd(html, pos) - pos);
             if (FindNoCase(tag, "src=") != npos) {
                 *pictureInput = tag;
                 return out;
             }
-            skipThrough(">");
+            pos += tag.size();
         } else if (StartsWithNoCase(html, pos, "<FORM") || StartsWithNoCase(html, pos, "<INPUT")) {
-            skipThrough(">");
+            pos = TagEnd(html, pos);  // a ">" inside a quoted value does not end the tag
         } else if (StartsWithNoCase(html, pos, "<SELECT")) {
             skipThrough("</SELECT>");
         } else if (StartsWithNoCase(html, pos, "<TEXTAREA")) {
@@ -331,8 +330,7 @@ void AppendLinkTail(std::string& out, const Image& image, const OldLink& old,
     }
     std::string_view end = old.end;
     if (StartsWithNoCase(end, 0, "<IMG")) {
-        size_t close = end.find('>');
-        size_t tagEnd = close == npos ? end.size() : close + 1;
+        size_t tagEnd = TagEnd(end, 0);
         out.append(end.substr(0, tagEnd));
         std::string_view rest = end.substr(tagEnd);
         if (FindNoCase(rest, "</A>") == npos) out += "</A>";

@@ -8,6 +8,7 @@
 #include "engine/write/button_common.h"
 #include "engine/model/button_state.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -29,8 +30,7 @@ std::string LeadingText(std::string_view html) {
         if (stop == std::string_view::npos) { out.append(html.substr(pos)); break; }
         out.append(html.substr(pos, stop - pos));
         if (stop == picture) break;
-        size_t close = html.find('>', link);
-        pos = close == std::string_view::npos ? html.size() : close + 1;
+        pos = TagEnd(html, link);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "engine/model/button_state.h"
 #include "engine/model/service_addresses.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -74,8 +75,10 @@ void AppendPayPalItem(std::string& out, const Image& image, const SettingsFields
 // The picture input of a converted form as the link's picture.
 void AppendFormPicture(std::string& out, std::string_view input) {
     size_t src = FindNoCase(input, "src=");
-    size_t close = input.find('>', src);
-    std::string_view attributes = input.substr(src, (close == std::string_view::npos ? input.size() : close) - src);
+    // The tag's end, where a ">" inside a quoted value does not count.
+    size_t close = TagEnd(input, 0);
+    if (close > src && close <= input.size() && input[close - 1] == '>') --close;
+    std::string_view attributes = input.substr(src, close > src ? close - src : 0);
     out += "<img ";
     out += attributes;
     if (FindNoCase(attributes, "border=") == std::string_view::npos) out += " border=0";
@@ -103,7 +106,7 @@ std::string OutputPayPalHypertextButtonCode(const char* action, Image& image, st
     else if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kPayPalPurchase.address);
     out += "cmd=_cart&business=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) AppendPayPalItem(out, image, fields);
     else if (type == IMAGE_REVIEW_ORDER) out += "&display=1";
     AppendGenerator(out, false);
@@ -141,7 +144,7 @@ std::string Output2CheckoutHypertextButtonCode(const char* action, Image& image,
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kTwoCheckoutPurchase.address);
     out += "?x_Login=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     out += "&x_Show_Form=PAYMENT_FORM";
     AddIf(out, "&x_Color_Background=", Field(fields, 5));
     AddIf(out, "&x_Color_Link=", Field(fields, 6));
@@ -174,7 +177,7 @@ std::string OutputNochexHypertextButtonCode(const char* action, Image& image, st
     if (linkOrPicture && !html.empty()) old = SplitOldLink(html);
     std::string out = LinkStart(old, kNochexCheckout.address);
     out += "?email=";
-    out += seller;
+    out += EncodeStandard(seller);  // an address may hold "+", which the service would read as a blank
     if (type == IMAGE_ADD_ITEM) {
         out += "&itemID=" + EncodeStandard(View(image.pID));
         if (Present(image.pDescription)) out += "&description=" + EncodeStandard(image.pDescription);

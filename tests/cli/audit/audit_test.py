@@ -35,6 +35,7 @@ EXPECTED = [
     ("check", ["old-block.html:4:1"]),
     ("check", ["other-merchant.html:5:1"]),
     ("check", ["paypal.shtml:5:1"]),
+    ("check", ["twocheckout.html:4:1"]),
     ("no-item", ["no-item.html:5:1"]),
     ("bad-price", ["bad-price.html:5:1"]),
     ("long-link", ["long-link.html:4:1"]),

@@ -53,10 +53,22 @@ TEST_F(PageCheckTest, Answers) {
          "<a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b&item_number=3\">x</a>", kDefaults,
          "CONVERT_CART|This file currently has non-Quillmart shopping cart code. Convert shopping cart code in file?"},
         {"PayPal form under a PayPal default",
-         "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x></form>",
+         "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x>"
+         "<input name=item_number value=7></form>",
          "PayPal|a@b",
          "CONVERT_CART|This file currently has shopping cart code that connot be edited using this program. "
          "Convert to code that can be edited?"},
+        // The conversion leaves a form without item number, so the check does not ask to
+        // convert it (it used to ask again after every conversion).
+        {"PayPal form without item number",
+         "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x></form>",
+         "PayPal|a@b", "Success"},
+        {"2Checkout form under a hosted default",
+         "<form action='https://www.2checkout.com/2co/buyer/purchase'><input type='hidden' name='sid' value='1'>"
+         "<input type='hidden' name='product_id' value='7'></form>", kDefaults,
+         "CONVERT_CART|This file currently has non-Quillmart shopping cart code. Convert shopping cart code in file?"},
+        {"PayPal link without item number under a hosted default",
+         "<a href=\"https://www.paypal.com/xclick/cmd=_cart&business=a@b&amount=3\">x</a>", kDefaults, "Success"},
         {"hosted link under a PayPal default", HostedLink("MerchantID=M9&itemID=1"), "PayPal|a@b",
          "CONVERT_CART|This button currently uses \"Quillmart\" shopping cart.  Default is set to \"PayPal\". "
          "Use Default shopping cart for all buttons in file? 828"},

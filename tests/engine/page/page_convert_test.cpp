@@ -72,6 +72,45 @@ TEST_F(PageConvertTest, CommentsAreNotConverted) {
     EXPECT_NE(out.find("quillmart.com/cgi-bin/shopping.pl?", commented.size()), std::string::npos) << out;
 }
 
+// A button whose item number cannot be carried over stays as it was and is reported.
+TEST_F(PageConvertTest, ButtonsLeftAreReported) {
+    const std::string page =
+        "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input type=hidden name=item_name value=Cap>"
+        "<input type=hidden name=amount value=5><input type=image src=b.gif></form>"
+        "<a href=\"https://www.2checkout.com/cgi-bin/sbuyers/cartpurchase.2c?sid=1&total=9.95\">x</a>";
+    const std::string file = dir_.File("left.html");
+    EXPECT_EQ(ConvertToHypertext(page, file.c_str(), "HT2041|http://www.quillmart.com/|hilltop"), page);
+    EXPECT_EQ(ConversionReport(),
+              (std::vector<std::string>{file + ": button at byte 0 left as it was: the form names no item number",
+                                        file + ": button at byte " + std::to_string(page.find("<a href")) +
+                                            " left as it was: the link names no item number"}));
+    // The check agrees: nothing to convert.
+    ResetChecks();
+    EXPECT_EQ(CheckData(page, file.c_str(), "HT2041|http://www.quillmart.com/|hilltop", nullptr), "Success");
+    // With its item the 2Checkout link carries its price into the hosted link (it used to lose it).
+    std::string out = ConvertToHypertext(
+        "<a href=\"https://www.2checkout.com/cgi-bin/sbuyers/cartpurchase.2c?sid=1&cart_order_id=G1&total=9.95\">x</a>",
+        file.c_str(), "HT2041|http://www.quillmart.com/|hilltop");
+    EXPECT_NE(out.find("itemID=G1&"), std::string::npos) << out;
+    EXPECT_NE(out.find("itemPrice=9.95&"), std::string::npos) << out;
+}
+
+// A ">" inside a quoted value does not end the tag (the conversion used to leave ` 1m">` as
+// visible text).
+TEST_F(PageConvertTest, QuotedGreaterThanStaysInsideItsTag) {
+    for (const char* settings : {"HT2041|http://www.quillmart.com/|hilltop", "PayPal|a@b.com"}) {
+        std::string out = ConvertToHypertext(
+            "<p><form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">\r\n"
+            "<input type=\"hidden\" name=\"item_number\" value=\"T1\">\r\n"
+            "<input type=\"hidden\" name=\"on1\" value=\"Size\"><input type=\"hidden\" name=\"os1\" value=\"Size >1m\">\r\n"
+            "<input type=\"image\" src=\"b.gif\" alt=\"Buy > now\">\r\n</form></p>",
+            dir_.File("gt.html").c_str(), settings);
+        EXPECT_EQ(out.find("1m\">"), std::string::npos) << out;
+        EXPECT_EQ(out.find(" now\">"), std::string::npos) << out;
+        EXPECT_NE(out.find("T1"), std::string::npos) << out;
+    }
+}
+
 TEST_F(PageConvertTest, ConversionBackupsAndRefusal) {
     const std::string page = dir_.Write("shop.html", "x");
     const char* settings = "M|http://www.quillmart.com/|d";

@@ -118,6 +118,7 @@ TEST_F(PaymentButton, StandardEncodingOfValues) {
     Image image = Item();
     image.pDescription = "Tea \"XL\"";
     EXPECT_NE(PayPal(image, "PayPal|seller@x.com").find("&item_name=Tea%20%22XL%22&"), std::string::npos);
+    EXPECT_NE(PayPal(image, "PayPal|shop+tea@x.com").find("&business=shop%2Btea@x.com&"), std::string::npos);
     EXPECT_EQ(EncodeValue("a+b", false), "a%2Bb");
     EXPECT_EQ(EncodeValue("a+b", true), "a%252Bb");
 }

@@ -231,6 +231,8 @@ bool ReadOpenFile(int fd, size_t size, std::string& text, PageReport& report, co
 // more than 1% of its first 64 KB, and there are a few of them (a tiny page with one stray
 // control byte is text).
 bool IsBinary(std::string_view text) {
+    // Binary data holds NUL bytes; a page without any is text, found with one fast search.
+    if (!std::memchr(text.data(), '\0', text.size())) return false;
     const std::string_view head = text.substr(0, 65536);
     size_t control = 0;
     for (unsigned char c : head) control += c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f';

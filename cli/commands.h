@@ -29,6 +29,7 @@ int RunAdd(int argc, char** argv);
 int RunCheckout(int argc, char** argv);
 int RunRemove(int argc, char** argv);
 int RunEdit(int argc, char** argv);
+int RunAudit(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
@@ -73,6 +74,9 @@ inline constexpr Command kCommands[] = {
      {help::kNumbering, help::kRemoveNote, "Options:\n", help::kButtonSite}},
     {"edit", "PAGE (--line N --column N|--offset N) [--checkout] [--in-place [--force]] [--editor NAME] [--yes|--no]",
      "edit the button at a place of a page with the editor program", RunEdit},
+    {"audit", "SITE [--settings SETTINGS] [--json] [--html REPORT.html] [--jobs N]",
+     "every button of every page of a site, and what is wrong with them (exit 1 when anything is)", RunAudit,
+     {help::kAudit, help::kSettings}},
 };
 
 }  // namespace qm::cli

@@ -122,4 +122,13 @@ inline constexpr const char* kService =
     "  upload-registry        send the settings to technical support\n"
     "Options: --url URL, --dir DIRECTORY, --id MERCHANT, --program-path PATH, --caller NAME, --yes|--no.\n";
 
+inline constexpr const char* kAudit =
+    "Walks SITE for .htm, .html, .shtml, .php, .asp and .cfm pages (symbolic links only inside SITE),\n"
+    "lists every button and reports what needs fixing, findings first; nothing on disk changes.\n"
+    "Options:\n"
+    "  --settings SETTINGS   the site's default cart (else the one in the settings store)   e.g. --settings 'HT2041'\n"
+    "  --json                one JSON document: {\"findings\":[…], \"buttons\":[…], …}\n"
+    "  --html REPORT.html    also a report page with tables that sort and filter   e.g. --html audit.html\n"
+    "  --jobs N              worker processes (default: one per core)   e.g. --jobs 4\n";
+
 }  // namespace qm::cli::help

@@ -58,9 +58,22 @@ LoadResult LoadSessionLibrary(const std::string& path, void*& handle, SessionFun
     Bind(handle, "QmSetMessageBoxHook", out.setMessageBoxHook);
     Bind(handle, "QmSetDialogHook", out.setDialogHook);
     Bind(handle, "QmSetOpenDocumentHook", out.setOpenDocumentHook);
-    out.setClipboardHook = ::dlsym(handle, "QmSetClipboardHook");
+    Bind(handle, "QmSetClipboardHook", out.setClipboardHook);
+    Bind(handle, "QmCreateMessageWindow", out.createWindow);
+    Bind(handle, "QmDestroyMessageWindow", out.destroyWindow);
+    Bind(handle, "QmMessageWindowFd", out.windowFd);
+    Bind(handle, "QmWaitMessage", out.waitMessage);
+    Bind(handle, "QmSetForegroundWindow", out.setForeground);
     result.ok = true;
     return result;
+}
+
+bool PostCommandThroughLibrary(const std::string& path, uint32_t window, int32_t command) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
+    int (*post)(uint32_t, uint32_t, int32_t, int32_t) = nullptr;
+    Bind(handle, "QmPostMessage", post);
+    return post && post(window, kWmCommand, command, 0) == 1;
 }
 
 }  // namespace qm::cartlink

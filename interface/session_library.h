@@ -9,43 +9,25 @@
 
 namespace qm::cartlink {
 
-// The host's editor record and results record, in the library's layout.
-struct EditorRecord {
-    int32_t size;
-    int32_t nButtonType;
-    const char* pData;
-    uint32_t dwSize;
-    uint32_t dwCursorOffset;
-    uint32_t dwStartOfSelectedText;
-    char* pUpdatedData;
-    uint32_t dwUpdatedSize;
-    const char* pHtmlFilename;
-    uint32_t fFlags;
-    const char* pEditorName;
-    const char* pAffiliate;
-    const char* pWindowTitle;
-    const char* pHtmlFilenamePath;
-};
-
-struct ResultsRecord {
-    int32_t size;
-    int32_t nButtonNumber;
-    char* pUpdatedData;
-    uint32_t dwUpdatedSize;
-    const char* pEditorName;
-};
+inline constexpr uint32_t kWmCommand = 0x0111;
 
 struct SessionFunctions {
-    int32_t (*editor)(EditorRecord*) = nullptr;
-    int32_t (*start)(EditorRecord*, HWND, int32_t) = nullptr;
-    int32_t (*results)(ResultsRecord*) = nullptr;
+    int32_t (*editor)(tButtonEditor*) = nullptr;
+    int32_t (*start)(tButtonEditor*, HWND, int32_t) = nullptr;
+    int32_t (*results)(tEditorResults*) = nullptr;
     int32_t (*cancel)(int32_t) = nullptr;
     int32_t (*clipboardMode)(const char*) = nullptr;
     const char* (*buttonFromClipboard)(int32_t*) = nullptr;
     void (*setMessageBoxHook)(QmMessageBoxHook, void*) = nullptr;
     void (*setDialogHook)(const QmDialogHost*, void*) = nullptr;
     void (*setOpenDocumentHook)(QmOpenDocumentHook, void*) = nullptr;
-    void* setClipboardHook = nullptr;  // QmSetClipboardHook, when the library has it
+    void (*setClipboardHook)(const QmClipboardHost*, void*) = nullptr;
+    // The window id other processes post to (the session's results, a second start's 3006).
+    uint32_t (*createWindow)() = nullptr;
+    void (*destroyWindow)(uint32_t) = nullptr;
+    int (*windowFd)(uint32_t) = nullptr;
+    int (*waitMessage)(uint32_t, int, uint32_t*, int32_t*, int32_t*) = nullptr;
+    void (*setForeground)(uint32_t) = nullptr;
 };
 
 struct LoadResult {
@@ -59,5 +41,8 @@ std::string LibraryPath(const std::string& programFolder);
 
 // Loads and binds. The session functions must all be there; the hooks are optional.
 LoadResult LoadSessionLibrary(const std::string& path, void*& handle, SessionFunctions& out);
+
+// A second start's whole use of the library: post WM_COMMAND `command` to the running window.
+bool PostCommandThroughLibrary(const std::string& path, uint32_t window, int32_t command);
 
 }  // namespace qm::cartlink

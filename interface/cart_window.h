@@ -33,6 +33,7 @@ public:
     // Loads the library and opens the window id (done before the window is shown, so a
     // second start can reach it at once).
     void openLibrary(const std::string& libraryPath);
+    bool libraryReady() const { return load_.ok; }
 
 protected:
     bool event(QEvent* e) override;

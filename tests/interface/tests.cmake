@@ -10,3 +10,13 @@ if(QM_GUI)
   target_link_libraries(cartlink_core_test PRIVATE qm_cartlink_core GTest::gtest GTest::gtest_main)
   gtest_discover_tests(cartlink_core_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endif()
+
+if(QM_GUI)
+  add_executable(cartlink_window_test ${CMAKE_CURRENT_LIST_DIR}/cartlink_window_test.cpp)
+  target_link_libraries(cartlink_window_test PRIVATE qm_cartlink_gui Qt6::Test GTest::gtest)
+  target_compile_definitions(cartlink_window_test PRIVATE
+    QM_BUILD_DIR="${CMAKE_BINARY_DIR}" QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QM_STAGE_LIB="${QM_STAGE}/${CMAKE_INSTALL_LIBDIR}/libquillmart-utility.so")
+  gtest_discover_tests(cartlink_window_test DISCOVERY_TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

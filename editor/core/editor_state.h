@@ -33,6 +33,8 @@ struct EditorState {
     bool cancelMarker = false;    // the conversion question was answered "No"
     bool storedBefore = false;    // settings of some service were stored when the editor began
     std::string openedCart;       // the cart when the window was filled
+    std::string wholePage;        // after a clean-up: the cleaned page, handed back whole
+    size_t buttonOffset = 0;      // where the button text lies in `wholePage`
     ButtonFields fields;
     ServiceFields service;
 };

@@ -88,3 +88,22 @@ bool NextSpecialCommand(std::string& commands, std::string& name, std::string& v
 }
 
 }  // namespace qm::editor
+
+namespace qm::editor {
+
+bool IsValidUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t follow = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2
+                                   : (c >> 3) == 0x1E ? 3 : 99;
+        if (follow == 99 || (follow == 1 && c < 0xC2) || i + follow >= text.size())
+            return false;
+        for (size_t k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+}  // namespace qm::editor

@@ -25,3 +25,9 @@ std::string SplitAtBar(std::string& text);
 bool NextSpecialCommand(std::string& commands, std::string& name, std::string& value);
 
 }  // namespace qm::editor
+
+namespace qm::editor {
+// Whether the bytes are well-formed UTF-8 (the page's texts are shown as UTF-8 when they are,
+// else as Latin-1, so that every byte comes back unchanged).
+bool IsValidUtf8(const std::string& text);
+}  // namespace qm::editor

@@ -18,12 +18,17 @@ std::string OperatingSystemText() {
     return std::string(names.sysname) + " " + names.release + " (Build " + names.version + ")";
 }
 
-std::string ProgramFolder() {
+std::string ProgramFile() {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "./";
-    std::string text(path, static_cast<size_t>(length));
-    return text.substr(0, text.rfind('/') + 1);
+    if (length <= 0) return {};
+    return std::string(path, static_cast<size_t>(length));
+}
+
+std::string ProgramFolder() {
+    std::string file = ProgramFile();
+    if (file.empty()) return "./";
+    return file.substr(0, file.rfind('/') + 1);
 }
 
 }  // namespace qm::editor

@@ -12,7 +12,8 @@ std::string WindowCaption();
 // The operating system's name, release and version (uname), or
 // "Error Getting Version Information" when the query fails.
 std::string OperatingSystemText();
-// The folder of the running program, ending in "/".
+// The running program's file, and its folder ending in "/".
+std::string ProgramFile();
 std::string ProgramFolder();
 
 }  // namespace qm::editor

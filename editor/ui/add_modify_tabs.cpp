@@ -128,8 +128,11 @@ QWidget* AddModifyWindow::BuildPreferencesTab() {
 QWidget* AddModifyWindow::BuildAttributesTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout;
-    const char* headers[] = {"Title", "Method", "Value", "", "Description", "Options"};
-    for (int c = 0; c < 6; ++c) grid->addWidget(new QLabel(headers[c]), 0, c);
+    grid->addWidget(new QLabel("Title"), 0, 0);
+    grid->addWidget(new QLabel("Method"), 0, 1);
+    grid->addWidget(new QLabel("Value"), 0, 2, 1, 2);
+    grid->addWidget(new QLabel("Description"), 0, 4);
+    grid->addWidget(new QLabel("Options"), 0, 5);
     const char* numberNames[3][2] = {
         {"TextBox12", "TextBox13"}, {"TextBox18", "TextBox19"}, {"TextBox23", "TextBox24"}};
     for (int i = 0; i < 3; ++i) {

@@ -134,6 +134,7 @@ ConvertDialog::ConvertDialog(const QString& question, QWidget* parent) : QDialog
                                      : question),
                             "Question"));
     countdown_ = Note("After you click OK, window will close in 5 Seconds");
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     layout->addWidget(countdown_);
     auto* buttons = new QHBoxLayout;
     auto* more = NamedButton("MoreInfo", "More Info");
@@ -165,7 +166,7 @@ AboutDialog::AboutDialog(Notifier& notifier, QWidget* parent) : QDialog(parent) 
     layout->addWidget(title);
     layout->addWidget(Named(new QLabel("Version " + QString::fromStdString(VersionText())),
                             "lblVersion"));
-    QFileInfo program(QString::fromStdString(ProgramFolder()) + "qmeditor");
+    QFileInfo program(QString::fromStdString(ProgramFile()));
     layout->addWidget(Named(new QLabel("Last Modified: " +
                                        program.lastModified().toString("yyyy-MM-dd")),
                             "lblModified"));

@@ -11,6 +11,7 @@
 #include "interface/single_instance.h"
 #include "interface/window_texts.h"
 #include "platform/environment.h"
+#include "platform/message_window.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ std::string JoinArguments(int argc, char** argv) {
     return line;
 }
 
-int HandOver(SingleInstance& instance, const std::string& commandLine, const std::string& programFolder) {
+int HandOver(SingleInstance& instance, const std::string& commandLine) {
     uint32_t window = instance.RunningWindow(3000);
     if (!commandLine.empty()) instance.StoreCommandLine(commandLine);
-    if (window != 0 && PostCommandThroughLibrary(LibraryPath(programFolder), window, kCmdProcessCommandLine)) return 0;
+    // Posting needs no library and no window system: the hand-over stays as quick as a start.
+    if (window != 0 && qm::platform::PostMessage(window, kWmCommand, kCmdProcessCommandLine, 0)) return 0;
     std::fprintf(stderr, "cartlink: the running Cart Link cannot be reached.\n");
     return 1;
 }
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     std::string error;
     SingleInstance::Role role = instance.Open(qm::platform::RuntimeFolder(), error);
-    if (role == SingleInstance::Role::Second) return HandOver(instance, commandLine, programFolder);
+    if (role == SingleInstance::Role::Second) return HandOver(instance, commandLine);
     QApplication app(argc, argv);
     if (role == SingleInstance::Role::Failed) {
         ShowCartMessage(nullptr, QString::fromStdString(error), texts::kTitle, MB_OK | MB_ICONEXCLAMATION);

@@ -68,12 +68,4 @@ LoadResult LoadSessionLibrary(const std::string& path, void*& handle, SessionFun
     return result;
 }
 
-bool PostCommandThroughLibrary(const std::string& path, uint32_t window, int32_t command) {
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return false;
-    int (*post)(uint32_t, uint32_t, int32_t, int32_t) = nullptr;
-    Bind(handle, "QmPostMessage", post);
-    return post && post(window, kWmCommand, command, 0) == 1;
-}
-
 }  // namespace qm::cartlink

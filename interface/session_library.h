@@ -42,7 +42,5 @@ std::string LibraryPath(const std::string& programFolder);
 // Loads and binds. The session functions must all be there; the hooks are optional.
 LoadResult LoadSessionLibrary(const std::string& path, void*& handle, SessionFunctions& out);
 
-// A second start's whole use of the library: post WM_COMMAND `command` to the running window.
-bool PostCommandThroughLibrary(const std::string& path, uint32_t window, int32_t command);
 
 }  // namespace qm::cartlink

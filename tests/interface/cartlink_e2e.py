@@ -22,9 +22,13 @@ class Screen:
 
     def __init__(self, root):
         self.env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        self.log = os.path.join(root, "xvfb.log")
         for _ in range(5):  # another test may take the same display number at the same moment
             if self.start_xvfb():
                 break
+        else:
+            raise SystemExit("Xvfb could not be started")
+        print("display " + self.env["DISPLAY"], flush=True)
         for name, sub in [("QUILLMART_RUNTIME", "run"), ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "cfg"),
                           ("QUILLMART_WINDIR", "win"), ("QUILLMART_PROGRAM_FILES", "pf")]:
             os.makedirs(os.path.join(root, sub), mode=0o700)
@@ -35,21 +39,27 @@ class Screen:
 
     def start_xvfb(self):
         # Other runs may not share this /tmp (its lock files) but do share the abstract X sockets,
-        # so the display is a random free one, confirmed ready through -displayfd.
-        read, write = os.pipe()
+        # so the display is a random free one, confirmed ready through -displayfd (a file here:
+        # a test runner may start us with the standard descriptors closed).
         wanted = ":%d" % random.randint(200, 2000)
-        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], pass_fds=[write],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        if self.xvfb.poll() is not None or ":" + number != wanted:
-            number = ""
-        os.close(read)
+        ready = open(self.log + ".display", "w+")
+        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=[ready.fileno()],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(self.log, "w"))
+        number = ""
+        for _ in range(100):
+            ready.seek(0)
+            number = ready.read().strip()
+            if number or self.xvfb.poll() is not None:
+                break
+            time.sleep(0.05)
+        ready.close()
         self.env["DISPLAY"] = ":" + number
-        time.sleep(0.2)
-        if number and self.xvfb.poll() is None and self.run("xdotool", "getdisplaygeometry").returncode == 0:
+        probe = self.run("xdotool", "getdisplaygeometry")
+        if ":" + number == wanted and self.xvfb.poll() is None and probe.returncode == 0:
             return True
+        print("Xvfb on %s: exit %s, probe %s, %s" % (wanted, self.xvfb.poll(), probe.stderr.strip(),
+                                                    open(self.log).read()[-300:]), flush=True)
         self.close()
         return False
 

@@ -147,15 +147,16 @@ void EditorApp::ShowWindow() {
     window_ = std::make_unique<AddModifyWindow>(state_, settings_, &session_, notifier_);
     connect(window_.get(), &AddModifyWindow::Done, qApp, [this] {
         sessionClosed_ = true;
+        lock_.Release();
         QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     Present(window_.get());
 }
 
 void EditorApp::EndSession() {
-    if (sessionClosed_ || state_.handle < 0) return;
+    if (!sessionClosed_ && state_.handle >= 0) session_.Close(state_.handle);
     sessionClosed_ = true;
-    session_.Close(state_.handle);
+    lock_.Release();
 }
 
 }  // namespace qm::editor

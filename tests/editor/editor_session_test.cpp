@@ -56,10 +56,19 @@ struct HostSession {
     }
 };
 
+// One private display for the whole program.
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { display = std::make_unique<qm::test::XvfbDisplay>(); }
+    void TearDown() override { display.reset(); }
+    std::unique_ptr<qm::test::XvfbDisplay> display;
+};
+XvfbEnvironment* const kXvfb = static_cast<XvfbEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+
 class EditorSessionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { display_ = new qm::test::XvfbDisplay; }
-    static void TearDownTestSuite() { delete display_; }
+    static void SetUpTestSuite() { display_ = kXvfb->display.get(); }
 
     void SetUp() override {
         ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
@@ -82,11 +91,11 @@ protected:
         qm::platform::SetString(RootKey::LocalMachine, rk::kSettingsKey, rk::kDefaultSCID, id);
     }
 
-    // Focuses the editor's window and types keys there.
-    void Keys(const std::string& xdotoolArguments) {
+    // Focuses the editor's window (found by its title) and types keys there.
+    void Keys(const std::string& xdotoolArguments, const char* title = kWindowName) {
         std::string window = qm::test::RunOn(
-            display_->Name(), std::string("xdotool search --sync --onlyvisible --name '") +
-                                  kWindowName + "' | head -1");
+            display_->Name(), std::string("timeout 15 xdotool search --sync --onlyvisible --name '") +
+                                  title + "' | head -1");
         ASSERT_FALSE(window.empty());
         qm::test::RunOn(display_->Name(), "xdotool windowfocus --sync " + window + " " +
                                               xdotoolArguments);
@@ -106,9 +115,12 @@ qm::test::XvfbDisplay* EditorSessionTest::display_ = nullptr;
 
 // The code without its "&Generator=...&DocEditor=..." pairs.
 std::string WithoutGenerator(std::string code) {
-    size_t from = code.find("&Generator=");
-    size_t to = code.find("&ProductFilename=");
-    if (from != std::string::npos && to != std::string::npos && to > from) code.erase(from, to - from);
+    size_t from = 0;
+    while ((from = code.find("&Generator=", from)) != std::string::npos) {
+        size_t to = code.find("&ProductFilename=", from);
+        if (to == std::string::npos) break;
+        code.erase(from, to - from);
+    }
     return code;
 }
 
@@ -161,6 +173,90 @@ TEST_F(EditorSessionTest, CancelChangesNothing) {
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(*page, "");  // no new text: the host keeps its page
     EXPECT_EQ(qm::test::ReadWhole(file), host.page);
+}
+
+TEST_F(EditorSessionTest, PayPalButtonKeepsItsAccountAndService) {
+    qm::platform::CreateKey(RootKey::LocalMachine, std::string(rk::kPayPalKey) + "\\me@shop.example");
+    qm::platform::SetString(RootKey::LocalMachine, std::string(rk::kPayPalKey) + "\\me@shop.example",
+                            rk::kPayPalEmail, "me@shop.example");
+    qm::platform::CreateKey(RootKey::LocalMachine, rk::kSettingsKey);
+    qm::platform::SetString(RootKey::LocalMachine, rk::kSettingsKey, rk::kShoppingCart, "PayPal");
+    qm::platform::SetString(RootKey::LocalMachine, rk::kSettingsKey, rk::kDefaultPPEmail,
+                            "me@shop.example");
+    const char* e = "";
+    std::string button = TakeLibraryText(BstrAddHypertextShopping(
+        "BuyPayPal", "<IMG SRC=\"hat.gif\">", "shop.html", "", "",
+        "PayPal|me@shop.example|True|||||USD||False|False|", "H-1", "Hat", "True", "5.00", "", "",
+        "", "", "", "", "", "", "", "", e, e, e, e, e, e, e, e, e, e, "ReviewCheckout", "Fixed",
+        "False", "1", "", "", "&=&=&=&=&=&=&=&=", ""));
+    ASSERT_NE(button.find("paypal"), std::string::npos) << button;
+    HostSession host;
+    host.page = "<html><body>\r\n" + button + "\r\n</body></html>\r\n";
+    std::string file = env_.Dir().Write("shop.html", host.page);
+    ASSERT_GE(host.Start(host.page.find("hat.gif"), file), 0);
+    Keys("key --clearmodifiers ctrl+a type --delay 20 H-2");
+    Keys("key Return");
+    auto page = host.Finish();
+    ASSERT_TRUE(page.has_value());
+    ButtonFields fields;
+    ASSERT_EQ(ParseExchangeRecord(Record(*page, "BuyPayPal"), fields), 34) << *page;
+    EXPECT_EQ(fields.cartName, "PayPal");
+    EXPECT_EQ(fields.merchantID, "me@shop.example");
+    EXPECT_EQ(fields.itemID, "H-2");
+    EXPECT_EQ(fields.description, "Hat");
+}
+
+TEST_F(EditorSessionTest, ASecondStartEndsAndTheFirstStaysUsable) {
+    StoreHosted("SC77");
+    HostSession host;
+    host.page = "<html><body>\r\n" + LinkButton("SC77", "W-1") + "\r\n</body></html>\r\n";
+    std::string file = env_.Dir().Write("shop.html", host.page);
+    ASSERT_GE(host.Start(host.page.find("widget.gif"), file), 0);
+    auto started = std::chrono::steady_clock::now();
+    std::string status = qm::test::RunOn(display_->Name(),
+                                         std::string("timeout 10 ") + QM_EDITOR_DIR + "qmeditor; echo $?");
+    EXPECT_EQ(status, "0");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    Keys("key Escape");
+    auto page = host.Finish();
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(*page, "");
+}
+
+// A page with older cart blocks: the check asks the conversion question first.
+class EditorConversionTest : public EditorSessionTest {
+protected:
+    std::string Page() { return qm::test::ReadWhole(QM_SOURCE_DIR "/examples/shop.html"); }
+};
+
+TEST_F(EditorConversionTest, OkConvertsThePage) {
+    StoreHosted("HT2041");
+    HostSession host;
+    host.page = Page();
+    std::string file = env_.Dir().Write("shop.html", host.page);
+    ASSERT_GE(host.Start(host.page.find("notebook.gif"), file), 0);
+    Keys("key Return", "Convert");
+    auto page = host.Finish();
+    ASSERT_TRUE(page.has_value());
+    EXPECT_NE(*page, host.page);
+    // The page the library converts with the default identifier's settings.
+    std::string expected = TakeLibraryText(BstrConvertToHypertext(
+        host.page.c_str(), "shop.html", "BuyQuillmart",
+        "HT2041|http://www.quillmart.com/|shopcart/qmshops/|||||||||||"));
+    EXPECT_EQ(WithoutGenerator(*page), WithoutGenerator(expected));
+}
+
+TEST_F(EditorConversionTest, NoOpensTheWindowWithoutTheQuestion) {
+    StoreHosted("HT2041");
+    HostSession host;
+    host.page = Page();
+    std::string file = env_.Dir().Write("shop.html", host.page);
+    ASSERT_GE(host.Start(host.page.find("notebook.gif"), file), 0);
+    Keys("key Escape", "Convert");
+    Keys("key Escape");  // the Add/Modify window came up: cancel it
+    auto page = host.Finish();
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(*page, "");
 }
 
 }  // namespace

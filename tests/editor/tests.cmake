@@ -28,7 +28,20 @@ if(QM_GUI AND TARGET qmeditor)
   target_include_directories(editor_session_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
     ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(editor_session_tests PRIVATE
-    QM_EDITOR_DIR="$<TARGET_FILE_DIR:qmeditor>/" QM_VERSION="${PROJECT_VERSION}")
+    QM_EDITOR_DIR="$<TARGET_FILE_DIR:qmeditor>/" QM_VERSION="${PROJECT_VERSION}"
+    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(editor_session_tests qmeditor)
   gtest_discover_tests(editor_session_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endif()
+
+# --help and --version answer without any display.
+if(QM_GUI AND TARGET qmeditor)
+  add_test(NAME editor_help_without_display COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
+    --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM $<TARGET_FILE:qmeditor> --help)
+  set_tests_properties(editor_help_without_display PROPERTIES
+    PASS_REGULAR_EXPRESSION "Usage: qmeditor")
+  add_test(NAME editor_version_without_display COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
+    --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM $<TARGET_FILE:qmeditor> --version)
+  set_tests_properties(editor_version_without_display PROPERTIES
+    PASS_REGULAR_EXPRESSION "^QmEditor ${PROJECT_VERSION}")
 endif()

@@ -8,40 +8,79 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace qm::test {
 
 class XvfbDisplay {
 public:
+    // Starts Xvfb; tries again a few times when the display it took is not its own (another
+    // server without a lock file already answers there).
     XvfbDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            // The display number goes to standard output, which is the pipe.
-            dup2(fds[1], 1);
-            close(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
+        for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+            Start();
+            if (!display_.empty() && !OwnsLock()) {
+                Stop();
+                display_.clear();
+                sleep(1);
+            }
         }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t length = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (length > 0) display_ = ":" + std::string(buffer, strcspn(buffer, "\n"));
     }
-    ~XvfbDisplay() {
+    ~XvfbDisplay() { Stop(); }
+    const std::string& Name() const { return display_; }
+
+private:
+    // The display answers with the unusual screen size this server was given (servers here
+    // keep no lock files, so one may take a number another one already serves).
+    bool OwnsLock() const {
+        std::string line = "DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null";
+        FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe) return false;
+        char buffer[64] = {};
+        bool read = fgets(buffer, sizeof buffer, pipe) != nullptr;
+        pclose(pipe);
+        return read && std::string(buffer).rfind(kGeometry, 0) == 0;
+    }
+    static constexpr const char* kGeometry = "1288 1016";
+
+    void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
-    const std::string& Name() const { return display_; }
 
-private:
+    void Start() {
+        // Xvfb writes its display number into a file: polled here, so nothing depends on pipes.
+        char path[] = "/tmp/qmxvfb-XXXXXX";
+        int file = mkstemp(path);
+        if (file < 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::string fd = std::to_string(file);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1288x1016x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(file);
+        for (int wait = 0; wait < 100 && display_.empty(); ++wait) {
+            usleep(100000);
+            FILE* number = fopen(path, "r");
+            if (!number) break;
+            int display = -1;
+            if (fscanf(number, "%d", &display) == 1 && display >= 0)
+                display_ = ":" + std::to_string(display);
+            fclose(number);
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+        }
+        unlink(path);
+    }
+
     pid_t pid_ = -1;
     std::string display_;
 };

@@ -37,6 +37,15 @@ void InstanceLock::Publish(uint32_t window) {
     if (pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return;
 }
 
+void InstanceLock::Release() {
+    if (fd_ < 0) return;
+    if (ftruncate(fd_, 0) != 0) {
+        // An old window id left behind only costs a message to a closed window.
+    }
+    close(fd_);
+    fd_ = -1;
+}
+
 uint32_t InstanceLock::RunningWindow() const {
     int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;

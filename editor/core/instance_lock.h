@@ -18,6 +18,8 @@ public:
     bool Acquire();
     // Records this editor's window id for a later second start.
     void Publish(uint32_t window);
+    // Lets a new editor start (this one is ending: its session is closed).
+    void Release();
     // The window id the running editor published, 0 when none.
     uint32_t RunningWindow() const;
 

@@ -23,6 +23,7 @@ int RunReg(int argc, char** argv);
 int RunAdd(int argc, char** argv);
 int RunCheckout(int argc, char** argv);
 int RunRemove(int argc, char** argv);
+int RunEdit(int argc, char** argv);
 
 inline constexpr Command kCommands[] = {
     {"scan", "PAGE [--json] [--yes|--no] [--file NAME]",
@@ -60,6 +61,8 @@ inline constexpr Command kCommands[] = {
     {"remove",
      "PAGE (--block N|--picture N|--offset START:END) [--in-place] [--url URL] [--site-directory DIR] [--yes|--no]",
      "make the selected cart block a plain picture again", RunRemove},
+    {"edit", "PAGE (--line N --column N|--offset N) [--checkout] [--in-place] [--editor NAME] [--yes|--no]",
+     "edit the button at a place of a page with the editor program", RunEdit},
 };
 
 }  // namespace qm::cli

@@ -17,6 +17,7 @@ inline constexpr const char* kQmEditorDirectory = "QmEditorDirectory";
 inline constexpr const char* kClipboardMode = "ClipboardMode";
 inline constexpr const char* kDoNotShowFlashMessageToday = "DoNotShowFlashMessageToday";
 inline constexpr const char* kShowStayPutDate = "ShowStayPutDate";
+inline constexpr const char* kShowPopUpDate = "ShowPopUpDate";
 
 // Values of each merchant's subkey of the settings key (named by its cart identifier).
 inline constexpr const char* kMerchantID = "MerchantID";

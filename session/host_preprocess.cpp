@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "session/button_locator.h"
 #include "session/clipboard_mode.h"
+#include "session/flash_button.h"
 #include "session/host_session.h"
 #include "session/session_files.h"
 #include "session/session_state.h"
@@ -85,7 +86,15 @@ bool PreprocessButtonData(tButtonEditor* editor, int32_t handle, HWND resultsWin
         return false;
     }
     if (DetermineButtonType(located.text, "").empty()) located.error = kErrorNoButtonSelected;
-    if (located.error == kNoError) LocateInText(editor, &located);
+    if (located.error == kNoError) {
+        auto flash = usable ? FindFlashButton(editor, located.text, &slot.flash) : std::nullopt;
+        if (flash) {
+            located.text = *flash;
+            located.end = flash->size();
+        } else {
+            LocateInText(editor, &located);
+        }
+    }
     slot.start = located.start;
     slot.end = located.end;
     SharedRecord shared;

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "session/clipboard_mode.h"
 #include "session/editor_directory.h"
+#include "session/flash_button.h"
 #include "session/host_session.h"
 #include "session/notices.h"
 #include "session/session_files.h"
@@ -144,6 +145,13 @@ int32_t CollectSessionResults(tEditorResults* results) {
     if (!response || response->rfind("Cancel", 0) == 0) {
         slot.open = false;
         return 0;
+    }
+    if (slot.flash.present && slot.editor && slot.editor->pData) {
+        slot.response = UpdateFlashButtonUpdate(std::string(slot.editor->pData, slot.editor->dwSize), slot.flash, *response);
+        slot.open = false;
+        results->pUpdatedData = slot.response.c_str();
+        results->dwUpdatedSize = static_cast<uint32_t>(slot.response.size());
+        return 1;
     }
     if (ReadClipboardMode() == kClipboardHtml) *response = BareLink(*response, slot.editor);
     if (slot.editor && slot.editor->fFlags & BE_FLAG_CLIPBOARD) return ResultsToClipboard(slot, std::move(*response));

@@ -20,6 +20,9 @@ int32_t CancelSession(int32_t handle);
 bool PreprocessButtonData(tButtonEditor* editor, int32_t handle, HWND resultsWindow, int32_t wParam,
                           std::string* record);
 
+// Whether the editor program of a session still runs.
+bool SessionEditorRuns(int32_t handle);
+
 // Today's date as "%04d%02d%02d".
 std::string TodayText();
 

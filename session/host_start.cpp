@@ -28,6 +28,14 @@ bool SameFile(const char* a, const char* b) {
 
 void CloseSlot(int handle) { Session().slots[handle].open = false; }
 
+// The user chose to close a running session: its editor is told to end as well, so that no
+// editor is left working for a slot that another session takes over.
+void EndSlot(int handle) {
+    HostSlot& slot = Session().slots[handle];
+    if (slot.editorWindow) platform::PostMessage(slot.editorWindow, WM_QUIT, 0, 0);
+    slot.open = false;
+}
+
 // The slot for a new session, or -1 after the duplicate question or when all four are busy.
 int32_t ChooseSlot(const tButtonEditor* editor) {
     SessionState& state = Session();
@@ -44,7 +52,7 @@ int32_t ChooseSlot(const tButtonEditor* editor) {
                                ". Do you want to close it?";
             int answer = platform::ShowMessageBox(0, text, "Already editing button", MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer != IDNO) {
-                CloseSlot(i);
+                EndSlot(i);
                 return -1;
             }
             continue;
@@ -99,8 +107,9 @@ int32_t StartInSlot(tButtonEditor* editor, int32_t handle, const std::string& fo
         return -1;
     }
     std::string problem;
+    bool written = WriteDataFiles(handle, record, &problem);
     auto response = ResponsePath(handle);
-    if (!response || !WriteDataFiles(handle, record, &problem)) {
+    if (!written || !response) {
         platform::ShowMessageBox(0, problem.empty() ? "The session files cannot be written." : problem,
                                  "Cannot load QmEditor.", MB_OK | MB_ICONEXCLAMATION);
         CloseSlot(handle);
@@ -140,6 +149,10 @@ int32_t StartSession(tButtonEditor* editor, HWND resultsWindow, int32_t wParam) 
     editor->pData = savedData;
     editor->dwSize = savedSize;
     return handle;
+}
+
+bool SessionEditorRuns(int32_t handle) {
+    return handle >= 0 && handle < kSlotCount && ProcessRuns(Session().slots[handle].editorProcess);
 }
 
 int32_t CancelSession(int32_t handle) {

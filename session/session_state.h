@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "quillmart/utility.h"
+#include "session/swf_movie.h"
 
 namespace qm::session {
 
@@ -27,14 +28,10 @@ enum ButtonError : int32_t {
 // What the host keeps of a Flash movie button between start and results.
 struct FlashButton {
     bool present = false;
-    std::string movieName;     // as the page names it
-    std::string moviePath;     // the movie file read
-    std::string getUrl;        // the link of the GetURL action, empty when none
-    std::string target;
-    size_t buttonTag = 0, buttonTagLength = 0;  // offsets in the movie file
-    size_t actionList = 0, actionListLength = 0;
-    size_t getUrlAction = 0, getUrlActionLength = 0;
-    bool hasGetUrl = false;
+    std::string movieName;       // as the page names it
+    std::string folder;          // the page's folder, where the movie lies
+    size_t objectStart = 0, objectEnd = 0;  // the object element in the host's page
+    SwfButton movie;             // the movie's button record, action list and GetURL action
 };
 
 struct HostSlot {

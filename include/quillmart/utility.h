@@ -492,7 +492,12 @@ QM_EXPORT int32_t QuillmartEditor(tButtonEditor* lpEditor);
 /* The modal session returning the new text, or pData when nothing changed; the record's out
  * fields are left as they were. */
 QM_EXPORT BSTR BstrQuillmartEditor(tButtonEditor* lpEditor);
-/* The dialog procedure of the modal session window "ButtonEdit" (see QmDialogHost). */
+/* The dialog procedure of the modal session window "ButtonEdit" (see QmDialogHost): a window
+ * with a Cancel button (command IDC_BUTTONEDIT_CANCEL) and, while nButtonType is 0 or less, the
+ * choices IDC_BUTTONEDIT_ADD and IDC_BUTTONEDIT_CHECKOUT. A dialog host gives this dialog the id
+ * of a message window (QmCreateMessageWindow) as its HWND and hands the WM_COMMAND messages
+ * posted there to the procedure. Without a dialog host the library waits on a message window of
+ * its own. */
 QM_EXPORT int32_t ButtonEditDlgProc(HWND hDlg, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 /* Editor side: all take the handle GetLatestButton returns. */

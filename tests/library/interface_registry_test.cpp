@@ -38,7 +38,11 @@ const std::set<std::string> kCatalogue = {
 // Our own additions beside the catalogue: the string functions and the hooks.
 const std::set<std::string> kPlatformExports = {"SysAllocStringByteLen", "SysFreeString",
                                                 "SysStringByteLen", "QmSetMessageBoxHook",
-                                                "QmSetDialogHook", "QmSetOpenDocumentHook"};
+                                                "QmSetDialogHook", "QmSetOpenDocumentHook",
+                                                "QmSetClipboardHook", "QmCreateMessageWindow",
+                                                "QmWaitMessage", "QmDestroyMessageWindow",
+                                                "QmMessageWindowFd", "QmPostMessage",
+                                                "QmSetForegroundWindow"};
 // The names the library is linked to export: its version script lists the exports built so far.
 std::vector<std::string> BuiltExports() {
     std::vector<std::string> names;

@@ -1,0 +1,11 @@
+# The installer addinsetup (built with the window programs).
+if(TARGET qm_setup)
+  add_executable(setup_tests
+    ${CMAKE_CURRENT_LIST_DIR}/installer_test.cpp
+  )
+  target_link_libraries(setup_tests PRIVATE qm_setup GTest::gtest GTest::gtest_main)
+  target_include_directories(setup_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(setup_tests PRIVATE
+    ${QM_NET_TEST_DEFINITIONS})
+  gtest_discover_tests(setup_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()

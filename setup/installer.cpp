@@ -189,16 +189,24 @@ int RunCommandLine(const CommandLine& line) {
     int result = kAbandoned;
     if (!line.install.empty()) {
         RefreshEditingSoftware();
+        desktop::EditingPrograms& table = *g_installer.programs;
         installer::TraceOutput("MainWndProc ID_COMMAND_LINE, Install=" + line.install + ".");
-        if (line.install == "UltraEdit") result = InstallUltraEditFromCommandLine(*g_installer.programs);
-        else if (line.install == "Dreamweaver")
-            result = InstallDreamweaverFromCommandLine(*g_installer.programs);
+        if (line.install == "UltraEdit") {
+            result = InstallUltraEditFromCommandLine(table);
+            if (result == kInstalled) table.ultraEdit = desktop::kEditorInstalled;
+        } else if (line.install == "Dreamweaver") {
+            result = InstallDreamweaverFromCommandLine(table);
+            if (result == kInstalled) table.dreamweaver = desktop::kEditorInstalled;
+        }
     }
     if (!line.uninstall.empty()) {
         RefreshEditingSoftware();
+        desktop::EditingPrograms& table = *g_installer.programs;
         installer::TraceOutput("MainWndProc ID_COMMAND_LINE, Uninstall=" + line.uninstall + ".");
-        if (line.uninstall == "UltraEdit" && g_installer.programs->ultraEdit == desktop::kEditorInstalled)
-            result = UninstallEditingSoftware(kUltraEdit, *g_installer.programs);
+        if (line.uninstall == "UltraEdit" && table.ultraEdit == desktop::kEditorInstalled) {
+            result = UninstallEditingSoftware(kUltraEdit, table);
+            if (result == kInstalled) table.ultraEdit = desktop::kEditorUsable;
+        }
     }
     return result;
 }

@@ -9,3 +9,15 @@ if(TARGET qm_setup)
     ${QM_NET_TEST_DEFINITIONS})
   gtest_discover_tests(setup_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
+
+if(TARGET qm_setup_window)
+  add_executable(setup_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/installer_window_test.cpp
+  )
+  target_link_libraries(setup_window_tests PRIVATE qm_setup_window Qt6::Test GTest::gtest)
+  target_include_directories(setup_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(setup_window_tests PRIVATE ${QM_NET_TEST_DEFINITIONS}
+    QM_PNG_DIR="${CMAKE_BINARY_DIR}/screenshots/setup")
+  gtest_discover_tests(setup_window_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

@@ -222,9 +222,9 @@ TEST_F(InstallerWindowTest, EveryMessageAndTheAboutDialog) {
     // The system's own words for the refusal end the file message.
     const std::string fileMessage = "The UltraEdit settings file was not changed (cannot create a file beside " +
                                     world.IniPath() + ": ";
-    ASSERT_EQ(seen.size(), 16u);
-    EXPECT_EQ(seen[14].substr(0, fileMessage.size()), fileMessage);
-    seen[14] = fileMessage;
+    ASSERT_EQ(seen.size(), 15u);
+    EXPECT_EQ(seen[13].substr(0, fileMessage.size()), fileMessage);
+    seen[13] = fileMessage;
     EXPECT_EQ(seen,
               (Texts{"Cannot install two shopping cart tools.  You can have a maximum of ten tools in UltraEdit",
                      "Quillmart shopping cart already installed into UltraEdit.  Re-install?",

@@ -63,6 +63,12 @@ std::string CartAndAccount(int32_t cart, std::string_view account) {
     return text;
 }
 
+// A block whose first button tag is a FORM (before any link) is a form button.
+bool HoldsForm(std::string_view block) {
+    size_t form = FindNoCase(block, markers::kForm);
+    return form != std::string_view::npos && FindNoCase(block.substr(0, form), markers::kLink) == std::string_view::npos;
+}
+
 }  // namespace
 
 ExchangeState& Exchanges() { return g_exchanges; }
@@ -180,6 +186,8 @@ std::string GetHypertextRecord(std::string_view block, SpecialCommandsBuffer spe
         site.nCartType = RecognizeCart(block, 0, true, false);
         if (site.nCartType == PAYPAL_CART)
             image = &ConvertFormData(block, selection, images, site, special, kPayPalTagMapping);
+        else if (site.nCartType == HOSTED_CART && HoldsForm(block))
+            image = &ConvertFormData(block, selection, images, site, special, kOwnFormMapping);
     }
     if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
 

@@ -43,6 +43,7 @@ constexpr std::string_view kKeyNames[kKeyCount] = {
 struct Mapping {
     std::array<std::string, kKeyCount> importTag;  // foreign field name; empty: not mapped
     std::array<std::string, kKeyCount> tagValue;   // learning: the sample value
+    bool own = false;  // the library's own form: its other hidden inputs read as its link pairs
 };
 
 int KeyIndex(std::string_view key) {
@@ -70,6 +71,7 @@ Mapping BuildMapping(std::string_view mappingText) {
     Mapping mapping;
     if (mappingText == kOwnFormMapping) {
         for (int i = 0; i < kKeyCount; ++i) mapping.importTag[i] = kKeyNames[i];
+        mapping.own = true;
         return mapping;
     }
     ForEachMappingPair(mappingText, '&', [&](std::string_view key, std::string_view field) {
@@ -132,7 +134,7 @@ size_t ReadInput(std::string_view text, size_t pos, Field& field) {
 // The events of one walk over a form text.
 struct FormEvents {
     virtual ~FormEvents() = default;
-    virtual void FormStart() {}
+    virtual void FormStart(std::string_view /*action*/) {}
     virtual void FormEnd() {}
     virtual void Input(Field&) {}
     virtual void Other(Field&) {}  // a SELECT or TEXTAREA
@@ -188,9 +190,12 @@ void WalkForm(std::string_view text, FormEvents& events) {
     while (pos < text.size()) {
         if (text[pos] == '<') {
             if (StartsWithNoCase(text, pos, markers::kForm)) {
-                events.FormStart();
+                std::string_view action;
                 pos = ForEachAttribute(text, pos + markers::kForm.size(),
-                                       [](std::string_view, std::string_view) {});
+                                       [&](std::string_view name, std::string_view value) {
+                    if (EqualsNoCase(name, "ACTION")) action = value;
+                });
+                events.FormStart(action);
                 continue;
             }
             if (StartsWithNoCase(text, pos, markers::kInput)) {
@@ -228,11 +233,12 @@ public:
     Importer(ImportState& state, const Mapping& mapping, WebSite& site, int& imageCount)
         : st_(state), map_(mapping), site_(site), images_(imageCount) {}
 
-    void FormStart() override {
+    void FormStart(std::string_view action) override {
         if (open_)
             platform::ShowMessageBox(0, "WARNING:  You have a FORM tag without and ending /FORM tag.",
                                      kCaption, MB_OK);
         open_ = true;
+        action_ = DecodeQuotes(action);
     }
     void FormEnd() override { open_ = false; }
     void Text(char c) override { outside_ += c; }
@@ -261,6 +267,7 @@ public:
         }
     }
     const std::vector<Field>& Fields() const { return fields_; }
+    const std::string& Action() const { return action_; }
 
 private:
     void Picture(const Field& field) {
@@ -297,7 +304,7 @@ private:
     int& images_;
     bool open_ = false, sawPicture_ = false;
     size_t lastPictureAt_ = 0;
-    std::string outside_;
+    std::string outside_, action_;
     std::vector<Field> fields_;
 };
 
@@ -344,8 +351,24 @@ void ImportValue(ImportState& state, int key, const Field& field) {
     }
 }
 
+// A hidden input of the library's own form that has no key of the mapping: read as the pair
+// of the same name in its link. "Password" is a fixed line of every such form.
+void MapOwnHiddenField(ImportState& state, WebSite& site, SpecialCommandsBuffer special,
+                       const Field& field) {
+    if (field.name == "Password") return;
+    const char* name = KeepText(state, field.name);
+    ApplyHostedPair(state.image, state.texts, site, special, name, KeepText(state, field.value));
+}
+
+// The processing URL of the library's own form: its ACTION before "cgi-bin/".
+void MapOwnAction(ImportState& state, WebSite& site, std::string_view action) {
+    constexpr std::string_view kCgiBin = "cgi-bin/";
+    size_t cgi = action.find(kCgiBin);
+    if (cgi != std::string_view::npos) site.pProcessingURL = KeepText(state, std::string(action.substr(0, cgi)));
+}
+
 void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Field>& fields,
-               SpecialCommandsBuffer special) {
+               WebSite& site, SpecialCommandsBuffer special) {
     size_t nextSlot = 0, areaUsed = 0;
     for (const Field& field : fields) {
         if (field.type == 'I' || field.type == 'S') continue;
@@ -359,6 +382,8 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
             if (field.value == "ReviewOrder") state.image.nType = IMAGE_REVIEW_ORDER;
         } else if (key >= 0) {
             ImportValue(state, key, field);
+        } else if (mapping.own && field.type == 'H') {
+            MapOwnHiddenField(state, site, special, field);
         } else if (field.type != 'H') {
             // Ten attribute slots and a 1024-byte area: further attributes are dropped.
             std::string text = AttributeText(field);
@@ -376,7 +401,7 @@ void MapFields(ImportState& state, const Mapping& mapping, const std::vector<Fie
 class Learner : public FormEvents {
 public:
     explicit Learner(Mapping& mapping) : map_(mapping) {}
-    void FormStart() override {
+    void FormStart(std::string_view) override {
         for (size_t i = 0; i < kLearnedKeys; ++i) map_.importTag[i].clear();
     }
     void Input(Field& field) override {
@@ -439,7 +464,8 @@ Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, W
     Importer importer(state, mapping, site, imageCount);
     WalkForm(state.copy, importer);
     importer.Finish();
-    MapFields(state, mapping, importer.Fields(), special);
+    if (mapping.own) MapOwnAction(state, site, importer.Action());
+    MapFields(state, mapping, importer.Fields(), site, special);
     selection = 0;
     return state.image;
 }

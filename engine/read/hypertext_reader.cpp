@@ -216,22 +216,23 @@ void AppendSpecial(SpecialCommandsBuffer special, const char* key, const char* v
     special.text->append(value, valueLength);
 }
 
-void StoreAttribute(ReaderState& state, char slotChar, const char* value) {
+void StoreAttribute(Image& image, std::deque<std::string>& texts, char slotChar, const char* value) {
     // "1" to "9" and ":" name the slots 1 to 10; other characters name no slot and are dropped.
     if (slotChar < '1' || slotChar > ':') return;
     size_t slot = static_cast<size_t>(slotChar - '1');
     std::string current = CurrentAttributeForm(value);
     if (current == value) {
-        state.image.pAttribute[slot] = value;
+        image.pAttribute[slot] = value;
         return;
     }
-    state.texts.push_back(std::move(current));
-    state.image.pAttribute[slot] = state.texts.back().c_str();
+    texts.push_back(std::move(current));
+    image.pAttribute[slot] = texts.back().c_str();
 }
 
-void ApplyHostedPair(ReaderState& state, WebSite& site, SpecialCommandsBuffer special,
-                     const char* key, const char* value) {
-    Image& image = state.image;
+}  // namespace
+
+void ApplyHostedPair(Image& image, std::deque<std::string>& texts, WebSite& site,
+                     SpecialCommandsBuffer special, const char* key, const char* value) {
     std::string_view k(key);
     if (k == "SiteDirectory") site.pSiteDirectory = value;
     else if (k == "MerchantID") site.pMerchantID = value;
@@ -250,7 +251,7 @@ void ApplyHostedPair(ReaderState& state, WebSite& site, SpecialCommandsBuffer sp
     } else if (k == "popupWidth") image.nPopupWidth = LeadingDigits(value);
     else if (k == "popupHeight") image.nPopupHeight = LeadingDigits(value);
     else if (k.size() == kAttributeKey.size() + 1 && k.starts_with(kAttributeKey))
-        StoreAttribute(state, k.back(), value);
+        StoreAttribute(image, texts, k.back(), value);
     else if (k == "itemExtend1") {
         if (Equal(value, "NoRepeat")) image.bNoRepeat = 1;
     } else if (k == "BuyMethod") {
@@ -270,6 +271,8 @@ void ApplyHostedPair(ReaderState& state, WebSite& site, SpecialCommandsBuffer sp
         AppendSpecial(special, key, value);
     }
 }
+
+namespace {
 
 // Processing URL and query pairs of a hosted-cart link or form starting at `start`.
 void ReadHostedLink(ReaderState& state, WebSite& site, SpecialCommandsBuffer special,
@@ -296,7 +299,7 @@ void ReadHostedLink(ReaderState& state, WebSite& site, SpecialCommandsBuffer spe
     char* query = text + question + 1;
     char* queryEnd = CutQuery(query, text + end);
     ForEachPair(query, queryEnd, [&](const char* key, const char* value) {
-        ApplyHostedPair(state, site, special, key, value);
+        ApplyHostedPair(state.image, state.texts, site, special, key, value);
     }, scriptLink);
 }
 

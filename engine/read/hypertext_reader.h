@@ -34,6 +34,12 @@ struct SpecialCommandsBuffer {
 Image& GetHypertextData(std::string_view block, int& selection, int& imageCount, WebSite& site,
                         SpecialCommandsBuffer special = {});
 
+// One pair of the hosted cart's code (a link's query pair or a hidden input of its form) into
+// the record and the site record. `value` must outlive the record; rewritten attribute texts
+// go to `texts`. Pairs without a field of their own go to `special`.
+void ApplyHostedPair(Image& image, std::deque<std::string>& texts, WebSite& site,
+                     SpecialCommandsBuffer special, const char* key, const char* value);
+
 // The payment-service readers: parse the query of the link that begins at `start` (bounded by
 // `end`, both inside one writable NUL-terminated text), fill the record's fields and return
 // the account found (a pointer into the text), or nullptr.

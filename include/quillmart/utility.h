@@ -370,6 +370,154 @@ QM_EXPORT BSTR BstrCleanUpData(const char* lpHtmlData, const char* pHtmlFilename
 QM_EXPORT BSTR BstrValidateRegistry(const char* pRootKeyName, const char* pKeyPath,
                                     const char* pExtra);
 
+/* ---- Window messages across processes ------------------------------------------------ */
+
+/* A posted message asking a window's program to end (the Windows value). */
+enum { WM_QUIT = 0x0012 };
+
+/* A message window for a host without a window system of its own: a window id whose posted
+ * messages are read with QmWaitMessage. Answers the new window's id, 0 on failure. */
+QM_EXPORT uint32_t QmCreateMessageWindow(void);
+/* Waits up to timeoutMs milliseconds (negative: for ever) for a message posted to the window;
+ * 1 when one came (its message, wParam and lParam stored where the pointers are not null),
+ * 0 on time-out or for an unknown window. */
+QM_EXPORT int QmWaitMessage(uint32_t window, int timeoutMs, uint32_t* message, int32_t* wParam,
+                            int32_t* lParam);
+/* Closes a window made by QmCreateMessageWindow; its id no longer receives messages. */
+QM_EXPORT void QmDestroyMessageWindow(uint32_t window);
+/* The descriptor that becomes readable when a message is posted to a window of this process
+ * (for an event loop's notifier); -1 for an unknown window. */
+QM_EXPORT int QmMessageWindowFd(uint32_t window);
+/* Posts a message to a toolkit window of any process of this user; 1 when it was sent. */
+QM_EXPORT int QmPostMessage(uint32_t window, uint32_t message, int32_t wParam, int32_t lParam);
+/* Records the window as the user's foreground window; a program calls it when its window is
+ * activated. */
+QM_EXPORT void QmSetForegroundWindow(uint32_t window);
+
+/* ---- Clipboard --------------------------------------------------------------------------- */
+
+/* Clipboard formats: text, OEM text, the toolkit's private format (put beside its results so
+ * that they are never read back as a button); a registered format has number 0 and a name
+ * ("DwHt"). */
+enum { CF_TEXT = 1, CF_OEMTEXT = 7, CF_QUILLMART_PRIVATE = 512 };
+/* Owner id a clipboard hook answers when another program owns the clipboard. */
+#define QM_CLIPBOARD_FOREIGN_OWNER 0xFFFFFFFFu
+
+/* One format of data put on the clipboard. */
+typedef struct QmClipboardItem {
+    uint32_t format;   /* CF_TEXT, CF_QUILLMART_PRIVATE, or 0 with a name */
+    const char* name;  /* registered format name, or null */
+    const char* data;
+    uint32_t length;
+} QmClipboardItem;
+
+/* The clipboard as the library uses it. */
+typedef struct QmClipboardHost {
+    /* 1 when the clipboard holds the format (format number, or 0 and a registered name). */
+    int32_t (*hasFormat)(void* ctx, uint32_t format, const char* name);
+    /* The window that put the data there: 0 none, QM_CLIPBOARD_FOREIGN_OWNER another program. */
+    HWND (*owner)(void* ctx);
+    /* Hands the clipboard's text to `deliver` once; 0 when the clipboard is busy or has none. */
+    int32_t (*getText)(void* ctx, void (*deliver)(void* sink, const char* text, uint32_t length),
+                       void* sink);
+    /* Empties the clipboard and puts the items on it, owned by `owner`; 0 when it could not be
+     * emptied. */
+    int32_t (*setData)(void* ctx, HWND owner, const QmClipboardItem* items, int32_t count);
+} QmClipboardHost;
+/* Installs a clipboard (copied); null restores the default, a file-backed clipboard in the
+ * per-user session folder. */
+QM_EXPORT void QmSetClipboardHook(const QmClipboardHost* host, void* ctx);
+
+/* ---- Editor session ---------------------------------------------------------------------- */
+
+/* tButtonEditor.fFlags values. */
+enum {
+    BE_FLAG_CLIPBOARD = 1,    /* the data comes from the clipboard */
+    BE_FLAG_NO_POPUP = 2,     /* the host cannot use pop-up buy links */
+    BE_FLAG_TEXT_LENGTH = 4,  /* dwSize is the text length of pData */
+    BE_FLAG_PLAIN_TEXT = 8    /* the selection is plain text to be made a link */
+};
+/* Commands of the modal session window "ButtonEdit". */
+enum {
+    IDC_BUTTONEDIT_ADD = 2001,
+    IDC_BUTTONEDIT_CHECKOUT = 2002,
+    IDC_BUTTONEDIT_RESULTS = 2003,
+    IDC_BUTTONEDIT_CANCEL = 2004
+};
+/* Items of the notice dialogs "Flash Button Rules" and "Stay Put Method Information": the file
+ * name text, and the commands "Do not show this message again today" and "More Info". */
+enum { IDC_NOTICE_FILENAME = 3001, IDC_NOTICE_NOT_TODAY = 3002, IDC_NOTICE_MORE_INFO = 3003 };
+
+/* A host's description of one edit (natural C layout; `size` = sizeof(tButtonEditor)). A
+ * `size` that does not reach past pWindowTitle means the record ends before it. */
+typedef struct tButtonEditor {
+    int32_t size;
+    int32_t nButtonType;             /* 1 buy button, 2 checkout button, 0 or less: not chosen */
+    const char* pData;               /* the page text (or selection) */
+    uint32_t dwSize;                 /* length of pData in bytes */
+    uint32_t dwCursorOffset;         /* byte offset of the cursor in pData */
+    uint32_t dwStartOfSelectedText;  /* carried, not interpreted */
+    const char* pUpdatedData;        /* out: the new text (library-owned) */
+    uint32_t dwUpdatedSize;          /* out: its length */
+    const char* pHtmlFilename;       /* the page's file name, may be null */
+    uint32_t fFlags;                 /* BE_FLAG_... combined */
+    const char* pEditorName;         /* the document editor's name */
+    const char* pAffiliate;          /* passed through */
+    const char* pWindowTitle;        /* title of the document editor's window */
+    const char* pHtmlFilenamePath;   /* folder of the page (Flash movies) */
+} tButtonEditor;
+
+/* What QuillmartEditorResults fills (`size` = sizeof(tEditorResults)). */
+typedef struct tEditorResults {
+    int32_t size;
+    int32_t nButtonNumber;       /* the session handle */
+    const char* pUpdatedData;    /* out: the new page text (library-owned) */
+    uint32_t dwUpdatedSize;      /* out */
+    const char* pEditorName;     /* in */
+} tEditorResults;
+
+/* Host side. Starts a session on the record's button: the handle 0 to 3, or -1. The results
+ * window gets WM_COMMAND with wParamComplete as wParam when the editor is done (lParam 1
+ * updated, 0 nothing, -1 pop-up refused). */
+QM_EXPORT int32_t QuillmartEditorStart(tButtonEditor* lpEditor, HWND hWndComplete,
+                                       int32_t wParamComplete);
+/* Collects a session's results: 1 when pUpdatedData and dwUpdatedSize hold the new page text,
+ * 0 otherwise (cancelled, nothing, or the results went to the clipboard). */
+QM_EXPORT int32_t QuillmartEditorResults(tEditorResults* lpResults);
+/* Ends a session: the editor's window gets WM_QUIT. Returns 1. */
+QM_EXPORT int32_t QuillmartEditorCancel(int32_t nButtonNumber);
+/* The modal session (dialog "ButtonEdit"): nonzero when the record's pUpdatedData and
+ * dwUpdatedSize were filled. */
+QM_EXPORT int32_t QuillmartEditor(tButtonEditor* lpEditor);
+/* The modal session returning the new text, or pData when nothing changed; the record's out
+ * fields are left as they were. */
+QM_EXPORT BSTR BstrQuillmartEditor(tButtonEditor* lpEditor);
+/* The dialog procedure of the modal session window "ButtonEdit" (see QmDialogHost). */
+QM_EXPORT int32_t ButtonEditDlgProc(HWND hDlg, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/* Editor side: all take the handle GetLatestButton returns. */
+QM_EXPORT int32_t GetLatestButton(void);
+/* "AddModifyShopping", "CheckoutShopping", "ERROR", or "General|" and an error text. */
+QM_EXPORT BSTR BstrGetButtonFunction(int32_t nButtonNumber);
+/* The document editor's name up to its first "_", or "ERROR". */
+QM_EXPORT BSTR BstrGetEditorName(int32_t nButtonNumber);
+/* The page's file name without its folder. */
+QM_EXPORT BSTR BstrGetButtonFilename(int32_t nButtonNumber);
+/* Scope "DOCUMENT": the page text; "BUTTON": the button's code. */
+QM_EXPORT BSTR BstrGetButtonData(int32_t nButtonNumber, const char* pScope);
+/* Stores the editor's result for scope "DOCUMENT" or "BUTTON": 1, or 0 on failure. */
+QM_EXPORT int32_t UpdateButtonData(int32_t nButtonNumber, const char* pScope, const char* pNewData);
+/* Writes the response and tells the host. Returns 1. */
+QM_EXPORT int32_t CloseButton(int32_t nButtonNumber);
+
+/* Clipboard mode: "HTML" 1, "TEXT" 2, "OFF" 0; answers the mode stored before the call. */
+QM_EXPORT int32_t SetGetClipboardMode(const char* pTask);
+/* "0" when the stored mode is 0 or missing, "1" for modes 1 and 2. */
+QM_EXPORT BSTR BstrGetClipboardMode(void);
+/* The button found on the clipboard (library-owned, valid until the next call), or null;
+ * *pButtonType becomes 1 add or modify, 2 checkout, 0 nothing usable. */
+QM_EXPORT const char* GetButtonDataFromClipboard(int32_t* pButtonType);
+
 #ifdef __cplusplus
 }
 #endif

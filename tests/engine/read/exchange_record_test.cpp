@@ -97,6 +97,61 @@ TEST_F(ExchangeRecordTest, HostedLinkRecord) {
     EXPECT_EQ(special, "&Gift=yes");
 }
 
+// The library's own form reads back with every value, as its link does (it used to read as a
+// link without query, giving an empty record).
+TEST_F(ExchangeRecordTest, OwnFormRecord) {
+    const std::string form =
+        "        <FORM METHOD=POST ACTION=\"http://www.quillmart.com/cgi-bin/shopping.pl\"\r\n"
+        "           ENCTYPE=\"x-www-form-encoded\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"SiteDirectory\"       VALUE=\"shop\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"MerchantID\"          VALUE=\"M1\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Password\"            VALUE=\"BlankEntry\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"BuyMethod\"           VALUE=\"StayPut\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemID\"              VALUE=\"P7\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemDescription\"     VALUE=\"Pen &quot;XL&quot;\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemTaxable\"         VALUE=\"1\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemPrice\"           VALUE=\"2.50\">\r\n"
+        "        <INPUT TYPE=TEXT NAME=\"itemQty\"               VALUE=\"1\" SIZE=3>\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemQtyMethod\"       VALUE=\"Edit\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemAttributeList1\"  VALUE=\"Colour|DESC:|DROPDOWN|||Red|Blue\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"itemExtend1\"         VALUE=\"NoRepeat\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Generator\"           VALUE=\"QuillmartEditor\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"ReviewCheckoutTarget\" VALUE=\"main\">\r\n"
+        "        <INPUT TYPE=HIDDEN NAME=\"Gift\"                VALUE=\"yes\">\r\n"
+        "        <INPUT TYPE=IMAGE SRC=\"pen.gif\" WIDTH=80 HEIGHT=20  BORDER=0>\r\n"
+        "        </FORM>\r\n";
+    for (const std::string& block : {form, form.substr(8)}) {
+        std::string special;
+        std::vector<std::string> v = Values(Hypertext(block, "BuyQuillmart", &special));
+        ASSERT_EQ(v.size(), 34u);
+        EXPECT_EQ(v[0], "http://www.quillmart.com/");
+        EXPECT_EQ(v[1], "shop");
+        EXPECT_EQ(v[2], "M1");
+        EXPECT_EQ(v[3], "P7");
+        EXPECT_EQ(v[4], "Pen \"XL\"");
+        EXPECT_EQ(v[5], "1");
+        EXPECT_EQ(v[6], "2.50");
+        EXPECT_EQ(v[7], "Colour");
+        EXPECT_EQ(v[8], "DESC:|DROPDOWN|||Red|Blue");
+        EXPECT_EQ(v[22], "pen.gif");
+        EXPECT_EQ(v[23], "80");
+        EXPECT_EQ(v[24], "20");
+        EXPECT_EQ(v[27], "StayPut");
+        EXPECT_EQ(v[28], "Edit");
+        EXPECT_EQ(v[29], "True");
+        EXPECT_EQ(v[30], "1");
+        EXPECT_EQ(v[33], "main");
+        EXPECT_EQ(special, "&Gift=yes");
+    }
+    // A checkout form.
+    std::vector<std::string> v = Values(Hypertext(
+        "<FORM METHOD=POST ACTION=\"https://www.quillmart.com/qm/cgi-bin/shopping.pl\">"
+        "<INPUT TYPE=HIDDEN NAME=\"SiteDirectory\" VALUE=\"d\"><INPUT TYPE=HIDDEN NAME=\"BuyMethod\" "
+        "VALUE=\"Checkout\"><INPUT TYPE=SUBMIT VALUE=\"Pay\"></FORM>", "Checkout"));
+    EXPECT_EQ(v[0], "https://www.quillmart.com/qm/");
+    EXPECT_EQ(v[1], "d");
+}
+
 TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     std::vector<std::string> v = Values(Hypertext(
         "<A HREF=\"https://www.paypal.com/xclick/cmd=_cart&business=shop@example.com&item_number=9\">Buy</A>",

@@ -108,7 +108,9 @@ TEST(FormImport, OwnFormsMapToThemselves) {
     EXPECT_EQ(S(r.image.pID), "A \"1\"");
     EXPECT_EQ(S(r.image.pDescription), "Pen");
     EXPECT_EQ(S(r.image.pQuantityMethod), "Edit");
-    EXPECT_EQ(S(r.image.pAttribute[0]), "");  // hidden and unmapped: not an attribute
+    // The other hidden inputs read as the pairs of the library's own link.
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Size|DESC:|DROPDOWN|||S|M");
+    EXPECT_EQ(S(r.site.pProcessingURL), "http://www.quillmart.com/");
 }
 
 TEST(FormImport, UnmappedVisibleFieldsBecomeAttributes) {

@@ -3,8 +3,8 @@
 // - hosted link: the buy methods "ReviewCheckout" and "AddAndCheckout" read back alike
 //   ("ReviewCheckout"), and the quantity method "Edit" makes the method "AddPopUp"; the pop-up
 //   sizes only travel in a pop-up (script) link; taxable reads back as "1" or "0";
-// - hosted form (read with the library's own mapping): attributes, buy method, no-repeat flag,
-//   checkout target and pop-up sizes are not read; runs of blanks become one blank;
+// - hosted form (read with the library's own mapping): the pop-up sizes are not read; the buy
+//   methods read back as for the link; runs of blanks become one blank;
 // - PayPal: taxable, buy method, no-repeat flag and target are not read; attributes are written
 //   unencoded and are left out; the measure only travels with a shipping amount;
 // - 2Checkout and NOCHEX: only identifier, description and price (and the account).
@@ -221,6 +221,15 @@ TEST_F(RoundTrip, HostedForms) {
         EXPECT_EQ(S(out.pQuantityMethod), S(in.pQuantityMethod));
         EXPECT_EQ(S(out.pImageFilename), "buy.gif");
         EXPECT_EQ(images, 1);
+        EXPECT_EQ(S(read.pProcessingURL), "http://www.quillmart.com/");
+        EXPECT_EQ(S(read.pSiteDirectory), "shop");
+        EXPECT_EQ(S(read.pMerchantID), "M42");
+        std::string method = S(in.pAddToOrderMethod);
+        EXPECT_EQ(S(out.pAddToOrderMethod), method == "AddAndCheckout" ? "ReviewCheckout" : method);
+        EXPECT_EQ(Value(out.bNoRepeat), Value(in.bNoRepeat));
+        EXPECT_EQ(S(out.pReviewCheckoutTarget), Collapse(S(in.pReviewCheckoutTarget)));
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(S(out.pAttribute[i]), Collapse(S(in.pAttribute[i]))) << "attribute " << i;
     }
 }
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "desktop/message_box_hook.h"
 #include "platform/data_folder.h"
 #include "platform/environment.h"
 #include "platform/trace.h"
 #include "setup/installer.h"
 #include "setup/installer_window.h"
-#include "setup/qt_message_box.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     qm::setup::InstallerWindow window(line);
     app.setWindowIcon(QIcon(QString::fromStdString(
         qm::platform::JoinPath(installer.dataFolder, "qmicon_32_color.ico"))));
-    qm::setup::InstallQtMessageBoxes(&window);
+    qm::desktop::InstallMessageBoxHook();
     QObject::connect(&window, &qm::setup::InstallerWindow::commandLineDone, &app,
                      [&app](int code) { app.exit(code); });
     if (line.present) window.showMinimized();

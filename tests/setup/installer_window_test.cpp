@@ -22,7 +22,7 @@
 #include "platform/message_box.h"
 #include "setup/installer.h"
 #include "setup/installer_window.h"
-#include "setup/qt_message_box.h"
+#include "desktop/message_box_hook.h"
 #include "setup_fixture.h"
 #include "support/read_only_folder.h"
 
@@ -142,7 +142,7 @@ TEST_F(InstallerWindowTest, MenuInstallsAndRemovesTheUltraEditTools) {
     world.AddUltraEdit();
     world.WriteIni(test::IniWithTools(8));
     InstallerWindow window(CommandLine{});
-    InstallQtMessageBoxes(&window);
+    desktop::InstallMessageBoxHook();
     window.show();
     QAction* install = Action(window, "installUltraEdit");
     install->trigger();
@@ -177,7 +177,7 @@ TEST_F(InstallerWindowTest, CommandLineEndsTheProgramWithItsResult) {
 
 TEST_F(InstallerWindowTest, EveryMessageAndTheAboutDialog) {
     InstallerWindow window(CommandLine{});
-    InstallQtMessageBoxes(&window);
+    desktop::InstallMessageBoxHook();
     window.show();
     ModalWatcher watcher("message");
     // Messages reached through the flows.

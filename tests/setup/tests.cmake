@@ -21,3 +21,15 @@ if(TARGET qm_setup_window)
   gtest_discover_tests(setup_window_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
+
+# The installed programs on a private X display (Xvfb, xdotool): install, a button through
+# cartlink and qmeditor, removal; the wait while an UltraEdit window is open.
+if(TARGET addinsetup AND TARGET cartlink AND TARGET qmeditor)
+  add_executable(setup_road_tests ${CMAKE_CURRENT_LIST_DIR}/installer_road_test.cpp)
+  target_link_libraries(setup_road_tests PRIVATE qm_platform GTest::gtest GTest::gtest_main)
+  target_include_directories(setup_road_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(setup_road_tests PRIVATE QM_STAGE_DIR="${QM_STAGE}"
+    QM_PNG_DIR="${CMAKE_BINARY_DIR}/screenshots/setup")
+  gtest_discover_tests(setup_road_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 90)
+endif()

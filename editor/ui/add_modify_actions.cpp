@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QAction>
 #include <QPushButton>
+#include <QShortcut>
 #include <QMenuBar>
 #include <QTabWidget>
 
@@ -39,6 +40,15 @@ void OnAction(QWidget* root, const char* name, F handler) {
 }  // namespace
 
 void AddModifyWindow::ConnectCommands() {
+    // Enter is OK and Escape is Cancel, as in a dialog.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* ok = new QShortcut(QKeySequence(key), this);
+        connect(ok, &QShortcut::activated, this, [this] {
+            if (tabs_->isTabEnabled(0)) OnOk();
+        });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { Finish(true); });
     OnClick(this, "OKButton", [this] { OnOk(); });
     OnClick(this, "CommandButton4", [this] { OnResetToDefault(); });
     OnClick(this, "CommandButton2", [this] { Finish(true); });

@@ -43,6 +43,7 @@ void AddModifyWindow::Fill() {
     tabs_->setTabEnabled(0, withButton);
     tabs_->setTabEnabled(2, withButton);
     if (!withButton) tabs_->setCurrentIndex(3);
+    else itemEdits_[0]->setFocus();
     filling_ = false;
 }
 

@@ -2,9 +2,9 @@
 #include "editor/ui/editor_app.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
+#include "desktop/message_window.h"
 #include "editor/core/page_repair.h"
 #include "editor/core/program_info.h"
 #include "editor/core/startup.h"
@@ -23,9 +23,7 @@ constexpr int kConvertCloseMs = 5000;
 
 EditorApp::EditorApp(EditorSession& session) : session_(session) {}
 
-EditorApp::~EditorApp() {
-    if (messageWindow_) QmDestroyMessageWindow(messageWindow_);
-}
+EditorApp::~EditorApp() = default;
 
 bool EditorApp::Start() {
     ValidateStoredSettings();
@@ -55,30 +53,37 @@ void EditorApp::ActivateRunningInstance() {
 }
 
 void EditorApp::OpenMessageWindow() {
-    messageWindow_ = QmCreateMessageWindow();
-    if (!messageWindow_) return;
-    lock_.Publish(messageWindow_);
-    int fd = QmMessageWindowFd(messageWindow_);
-    if (fd < 0) return;
-    messages_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(messages_, &QSocketNotifier::activated, this, &EditorApp::OnMessage);
+    messageWindow_ = new qm::desktop::MessageWindow(this);
+    if (messageWindow_->id()) lock_.Publish(messageWindow_->id());
+    // The host waits for the editor's window: it is known from the start, before any box.
+    messageWindow_->activate();
+    connect(messageWindow_, &qm::desktop::MessageWindow::messageReceived, this,
+            [this](quint32 message, qint32, qint32) { OnMessage(message); });
 }
 
-void EditorApp::OnMessage() {
-    uint32_t message = 0;
-    while (QmWaitMessage(messageWindow_, 0, &message, nullptr, nullptr) == 1) {
-        if (message == WM_QUIT) {
-            // The host cancelled the session: it is closed already on its side.
-            sessionClosed_ = true;
-            QApplication::quit();
-            return;
-        }
-        if (message == kActivateMessage && window_) {
-            window_->showNormal();
-            window_->raise();
-            window_->activateWindow();
-        }
+void EditorApp::OnMessage(quint32 message) {
+    if (message == WM_QUIT) {
+        // The host cancelled the session: it is closed already on its side.
+        sessionClosed_ = true;
+        if (window_) window_->blockSignals(true);
+        QApplication::quit();
+        return;
     }
+    QWidget* shown = window_ ? window_.get() : QApplication::activeWindow();
+    if (message == kActivateMessage && shown) {
+        shown->showNormal();
+        shown->raise();
+        shown->activateWindow();
+        messageWindow_->activate();
+    }
+}
+
+void EditorApp::Present(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    messageWindow_->watchActivation(window);
+    messageWindow_->activate();
 }
 
 void EditorApp::RunCheckout() {
@@ -95,7 +100,7 @@ void EditorApp::RunCheckout() {
         sessionClosed_ = true;
         QApplication::quit();
     });
-    dialog->show();
+    Present(dialog);
 }
 
 void EditorApp::AskConversion(const QString& question) {
@@ -112,7 +117,7 @@ void EditorApp::AskConversion(const QString& question) {
         EndSession();
         QTimer::singleShot(kConvertCloseMs, qApp, &QApplication::quit);
     });
-    dialog->show();
+    Present(dialog);
 }
 
 void EditorApp::AskCleanUp() {
@@ -144,7 +149,7 @@ void EditorApp::ShowWindow() {
         sessionClosed_ = true;
         QTimer::singleShot(0, qApp, &QApplication::quit);
     });
-    window_->show();
+    Present(window_.get());
 }
 
 void EditorApp::EndSession() {

@@ -11,7 +11,9 @@
 #include "editor/core/instance_lock.h"
 #include "editor/ui/qt_notifier.h"
 
-class QSocketNotifier;
+namespace qm::desktop {
+class MessageWindow;
+}
 
 namespace qm::editor {
 
@@ -30,8 +32,9 @@ public:
 private:
     void ActivateRunningInstance();
     void OpenMessageWindow();
-    void OnMessage();
-    void Continue();
+    void OnMessage(quint32 message);
+    // Shows a window of the session and makes it the foreground window the host waits for.
+    void Present(QWidget* window);
     void RunCheckout();
     void AskConversion(const QString& question);
     void AskCleanUp();
@@ -44,8 +47,7 @@ private:
     EditorState state_;
     CartSettings settings_;
     std::unique_ptr<AddModifyWindow> window_;
-    uint32_t messageWindow_ = 0;
-    QSocketNotifier* messages_ = nullptr;
+    qm::desktop::MessageWindow* messageWindow_ = nullptr;
     bool sessionClosed_ = false;
 };
 

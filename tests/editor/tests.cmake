@@ -20,3 +20,15 @@ if(QM_GUI)
   set_tests_properties(editor_gui_150 PROPERTIES TIMEOUT 60
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 endif()
+
+# The program in real sessions on a private X display (Xvfb, xdotool).
+if(QM_GUI AND TARGET qmeditor)
+  add_executable(editor_session_tests ${CMAKE_CURRENT_LIST_DIR}/editor_session_test.cpp)
+  target_link_libraries(editor_session_tests PRIVATE qm_editor_core GTest::gtest GTest::gtest_main)
+  target_include_directories(editor_session_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(editor_session_tests PRIVATE
+    QM_EDITOR_DIR="$<TARGET_FILE_DIR:qmeditor>/" QM_VERSION="${PROJECT_VERSION}")
+  add_dependencies(editor_session_tests qmeditor)
+  gtest_discover_tests(editor_session_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endif()

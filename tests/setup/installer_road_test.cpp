@@ -19,6 +19,7 @@
 #include "editor/xvfb_display.h"
 #include "platform/private_profile.h"
 #include "platform/registry_store.h"
+#include "private_display.h"
 #include "support/temp_dir.h"
 #include "support/temp_registry.h"
 
@@ -69,7 +70,7 @@ int WaitFor(pid_t pid, int seconds) {
 
 class InstallerRoad : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { display_ = new qm::test::XvfbDisplay; }
+    static void SetUpTestSuite() { display_ = new test::PrivateDisplay; }
     static void TearDownTestSuite() { delete display_; }
 
     void SetUp() override {
@@ -129,10 +130,10 @@ protected:
     qm::test::TempRegistry registry;
     qm::test::TempDir dir;
     std::string ini;
-    static qm::test::XvfbDisplay* display_;
+    static test::PrivateDisplay* display_;
 };
 
-qm::test::XvfbDisplay* InstallerRoad::display_ = nullptr;
+test::PrivateDisplay* InstallerRoad::display_ = nullptr;
 
 TEST_F(InstallerRoad, FromInstallThroughAButtonToRemoval) {
     ASSERT_EQ(Installer("/Install=UltraEdit"), 0);

@@ -71,6 +71,7 @@ bool ReplaceProgramFolders(std::string& text, std::string_view folder) {
 }
 
 int ChangeProgramPath(const std::string& extensionFolder, const std::string& folderName) {
+    if (extensionFolder.empty()) return 1;  // no extension folder known: nothing to read
     std::string path = ObjectFile(extensionFolder);
     auto text = ReadObjectFile(path);
     if (!text || text->empty()) return 1;
@@ -79,6 +80,7 @@ int ChangeProgramPath(const std::string& extensionFolder, const std::string& fol
 }
 
 bool SetArgumentFilePath(const std::string& extensionFolder, const std::string& argumentFile) {
+    if (extensionFolder.empty()) return false;
     std::string path = ObjectFile(extensionFolder);
     auto text = ReadObjectFile(path);
     if (!text) return false;

@@ -95,6 +95,7 @@ TEST(SetupChangeProgramPath, ReplacesTheFirstFolderOfEveryFileAddress) {
         {"empty", std::string(), 1},
         {"missing", std::nullopt, 1},
     };
+    EXPECT_EQ(ChangeProgramPath("", "P"), 1);  // no extension folder: the current folder is not read
     for (const Case& c : cases) {
         std::filesystem::remove(js);
         if (c.content) dir.Write("Quillmart.js", *c.content);
@@ -290,6 +291,38 @@ TEST_F(SetupFlows, TraceLinesGoToTheInstallerTrace) {
     std::string trace = qm::test::ReadWhole(world.dir.File("trace-install.log"));
     EXPECT_NE(trace.find("MainWndProc ID_COMMAND_LINE, Install=UltraEdit.\r\n"), std::string::npos);
     EXPECT_NE(trace.find("InstallEditingSoftware UltraEdit, result 0.\r\n"), std::string::npos);
+}
+
+// The object file of a built package, as the extension manager would unpack it.
+std::string PackedObjectFile(const std::string& language) {
+    std::string command = "unzip -p '" QM_PACKAGE_DIR "/dw-" + language + ".mxp' Quillmart.js";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+TEST(SetupPackages, ObjectFilesNameTheProgramFolderAndTakeTheArgumentFile) {
+    const std::string english = PackedObjectFile("english"), italian = PackedObjectFile("italian");
+    EXPECT_NE(english.find("var qmProgram = \"file:///" QM_PROGRAM_FOLDER "/cartlink\";"), std::string::npos)
+        << english;
+    EXPECT_NE(english.find("addModify: \"Add Modify Shopping\""), std::string::npos);
+    EXPECT_NE(italian.find("addModify: \"Aggiungi o modifica acquisto\""), std::string::npos);
+    qm::test::TempDir dir;
+    dir.Write("Quillmart.js", english);
+    ASSERT_TRUE(SetArgumentFilePath(dir.Path(), "/run/user/7/quillmart/shoppingcartarguments.txt"));
+    ASSERT_EQ(ChangeProgramPath(dir.Path(), "Programme"), 1);
+    std::string bound = qm::test::ReadWhole(dir.File("Quillmart.js"));
+    EXPECT_NE(bound.find("var qmArgumentFile = \"/run/user/7/quillmart/shoppingcartarguments.txt\";"),
+              std::string::npos);
+    std::string folder = QM_PROGRAM_FOLDER;
+    EXPECT_NE(bound.find("\"file:///Programme" + folder.substr(folder.find('/')) + "/cartlink\""),
+              std::string::npos) << bound;
+    EXPECT_EQ(bound.size(), english.size() + std::string("/run/user/7/quillmart/shoppingcartarguments.txt").size() +
+                                std::string("Programme").size() - folder.find('/'));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@ if(TARGET qm_setup)
   )
   target_link_libraries(setup_tests PRIVATE qm_setup GTest::gtest GTest::gtest_main)
   target_include_directories(setup_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(setup_tests PRIVATE
-    ${QM_NET_TEST_DEFINITIONS})
+  string(REGEX REPLACE "^/+" "" QM_TEST_PROGRAM_FOLDER "${CMAKE_INSTALL_FULL_BINDIR}")
+  target_compile_definitions(setup_tests PRIVATE ${QM_NET_TEST_DEFINITIONS}
+    QM_PACKAGE_DIR="${CMAKE_BINARY_DIR}/setup" QM_PROGRAM_FOLDER="${QM_TEST_PROGRAM_FOLDER}")
+  add_dependencies(setup_tests dw_packages)
   gtest_discover_tests(setup_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
 

@@ -2,6 +2,7 @@
 if(TARGET qm_desktop)
   add_executable(editing_software_tests
     ${CMAKE_CURRENT_LIST_DIR}/editing_software_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ultraedit_tools_test.cpp
   )
   target_link_libraries(editing_software_tests PRIVATE qm_desktop GTest::gtest GTest::gtest_main)
   target_include_directories(editing_software_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

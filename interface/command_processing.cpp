@@ -5,10 +5,9 @@
 #include "interface/cart_window.h"
 #include "interface/cursor_offset.h"
 #include "interface/single_instance.h"
-#include "interface/ultraedit_tools.h"
 #include "interface/window_texts.h"
 #include "platform/environment.h"
-#include "platform/private_profile.h"
+#include "desktop/ultraedit_tools.h"
 
 namespace qm::cartlink {
 namespace {
@@ -140,9 +139,9 @@ void CartWindow::startFromCommandLine(const CommandLine& cl) {
 
 void CartWindow::uninstallUltraEdit() {
     if (editing_.ultraEdit != desktop::kEditorInstalled) return;
-    std::string error;
-    RemoveUltraEditTools(platform::PrivateProfilePath(desktop::kUltraEditIni), error);
-    if (!error.empty()) ask(QString::fromStdString(error), MB_OK | MB_ICONEXCLAMATION);
+    if (!desktop::WaitForUltraEditToClose(windowId_, texts::kUltraEditOpen, texts::kTitle)) return;
+    desktop::ToolsOutcome outcome = desktop::RemoveUltraEditTools();
+    if (!outcome.fileError.empty()) ask(QString::fromStdString(outcome.fileError), MB_OK | MB_ICONEXCLAMATION);
     editing_ = *desktop::CheckForEditingSoftware();
 }
 

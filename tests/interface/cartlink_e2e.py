@@ -205,7 +205,21 @@ def second_start_road(screen, site, original):
     screen.shot("second-3-answered-no")
     check(open(page).read() == original, "second: the page is unchanged")
     check(first.poll() is None, "second: the running cartlink stays for the next command")
+    # A third start, now that the running cartlink is idle.
+    if first.poll() is None:
+        abandon_and_continue(screen, tool, first, page, original, second_needle, line2, col2)
     wait_exit(first, 1)
+
+
+def abandon_and_continue(screen, tool, first, page, original, needle, line, column):
+    """After "No" the running cartlink takes the next start's command line: no session runs any
+    more, so the new session starts without a question and writes its button."""
+    start = subprocess.Popen(tool + ["/Line=%d" % line, "/Column=%d" % (column + 2)], env=screen.env)
+    check(wait_exit(start, 10) == 0, "next: the start hands over and ends")
+    if fill_buy_button(screen, "next", "LANTERN-6", "Lantern candles", "9.95"):
+        check(wait_exit(first) == 0, "next: cartlink ends after the session")
+        screen.shot("next-3-done")
+        check_page(page, original, needle, "LANTERN-6", "next")
 
 
 def main():

@@ -108,5 +108,10 @@ inline constexpr const char* kAppData = "APPDATA";
 inline constexpr const char* kFileSynchronizationKeyFormat =
     "Software\\%s\\External File Synchronization";  // HKEY_CURRENT_USER
 inline constexpr const char* kSynchType = "Synch Type";
+// Where the system information program is found (the editor's about box).
+inline constexpr const char* kMsInfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+inline constexpr const char* kMsInfoPath = "PATH";
+inline constexpr const char* kSharedToolsLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+inline constexpr const char* kMsInfo = "MSINFO";
 
 }  // namespace qm::regkeys

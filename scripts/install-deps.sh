@@ -7,7 +7,7 @@ packages="cmake ninja-build g++ pkg-config binutils libsqlite3-dev libcurl4-open
 qt6-base-dev libgl-dev fonts-dejavu-core"
 if [ "$kind" = test ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev clang chromium openssl \
-libclang-rt-14-dev valgrind python3 python3-pyftpdlib xvfb xdotool x11-apps imagemagick"
+libclang-rt-14-dev valgrind python3 python3-pyftpdlib xvfb xdotool x11-apps imagemagick unzip"
 fi
 
 missing=""

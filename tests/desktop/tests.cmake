@@ -1,3 +1,14 @@
+# Code shared by the window programs (built with them).
+if(TARGET qm_desktop)
+  add_executable(editing_software_tests
+    ${CMAKE_CURRENT_LIST_DIR}/editing_software_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ultraedit_tools_test.cpp
+  )
+  target_link_libraries(editing_software_tests PRIVATE qm_desktop GTest::gtest GTest::gtest_main)
+  target_include_directories(editing_software_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(editing_software_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()
+
 # The Qt glue of the window programs, run with the offscreen platform.
 if(QM_GUI)
   add_executable(desktop_tests ${CMAKE_CURRENT_LIST_DIR}/message_window_test.cpp)

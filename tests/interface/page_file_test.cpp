@@ -8,6 +8,7 @@
 
 #include "interface/cursor_offset.h"
 #include "interface/page_file.h"
+#include "support/read_only_folder.h"
 
 using namespace qm::cartlink;
 namespace fs = std::filesystem;
@@ -91,8 +92,8 @@ TEST_F(PageWrite, ReadOnlyPageOrFolderIsRefusedAndKept) {
     EXPECT_EQ(ReplaceFile(page, "new"), WriteOutcome::CannotWrite);
     EXPECT_EQ(*ReadWholeFile(page), "old page");
     ::chmod(page.c_str(), 0644);
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    ::chmod(folder.c_str(), 0555);
+    qm::test::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.Effective()) GTEST_SKIP() << "this file system lets root write anywhere";
     EXPECT_EQ(ReplaceFile(page, "new"), WriteOutcome::CannotWrite);
     EXPECT_EQ(*ReadWholeFile(page), "old page");
 }

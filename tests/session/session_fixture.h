@@ -119,8 +119,18 @@ protected:
         return fields;
     }
 
+    // The installed library copied into a prefix of the test's own, so that its last look-up for
+    // the editor program (the programs installed beside the library) finds no real qmeditor.
+    static std::string PrivateLibrary(const TempDir& dir) {
+        std::filesystem::create_directories(dir.File("prefix/lib"));
+        std::string path = dir.File("prefix/lib/libquillmart-utility.so");
+        std::filesystem::copy_file(QM_STAGE_LIB, path);
+        return path;
+    }
+
     TempDir dir;
-    LibraryHandle lib;
+    std::string libraryPath = PrivateLibrary(dir);
+    LibraryHandle lib{libraryPath.c_str()};
     ScriptedMessageBoxes boxes{lib.Get<void(QmMessageBoxHook, void*)>("QmSetMessageBoxHook")};
     HWND window = 0;
     std::vector<int32_t> started;

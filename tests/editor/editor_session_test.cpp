@@ -8,6 +8,7 @@
 
 #include "common/registry_keys.h"
 #include "editor/core/button_fields.h"
+#include "editor/core/cart_settings.h"
 #include "editor/core/library_text.h"
 #include "editor_env.h"
 #include "platform/registry_store.h"
@@ -147,13 +148,14 @@ std::string WithoutGenerator(std::string code) {
     return code;
 }
 
-std::string LinkButton(const char* merchant, const char* id) {
+std::string LinkButton(const char* merchant, const char* id,
+                       const char* commands = "&=&=&=&=&=&=&=&=") {
     const char* e = "";
     return TakeLibraryText(BstrAddHypertextShopping(
         "BuyQuillmart", "<IMG SRC=\"widget.gif\">", "shop.html", "http://www.quillmart.com/",
         "shopcart/qmshops/", merchant, id, "Blue widget", "True", "9.95", "Size",
         "DESC:Pick|DROPDOWN|||S|M", "", "", "", "", "", "", "", "", e, e, e, e, e, e, e, e, e,
-        e, "StayPut", "Fixed", "False", "1", "", "", "&=&=&=&=&=&=&=&=", ""));
+        e, "StayPut", "Fixed", "False", "1", "", "", commands, ""));
 }
 
 TEST_F(EditorSessionTest, HostedLinkOkWritesTheLibraryCodeForTheTypedValues) {
@@ -454,16 +456,17 @@ TEST_F(EditorSessionTest, TwentyMegabytePageStaysWhole) {
     EXPECT_NE(page->find("BIG-1", before.size()), std::string::npos);
 }
 
-// Stored settings with values missing, and a button whose record is short: the window still
-// opens (after a message for the short record), and Cancel keeps the page.
-TEST_F(EditorSessionTest, MissingStoredValuesAndAShortRecordOpenTheWindow) {
+// Stored settings with values missing, and a button of a cart the library does not support:
+// the window still opens (after the library's message for the foreign cart), and Cancel keeps
+// the page.
+TEST_F(EditorSessionTest, MissingStoredValuesAndAForeignCartOpenTheWindow) {
     std::string key = std::string(rk::kSettingsKey) + "\\SC9";
     qm::platform::CreateKey(RootKey::LocalMachine, key);  // no ProcessingURL, no SiteDirectory
     qm::platform::SetString(RootKey::LocalMachine, rk::kSettingsKey, rk::kDefaultSCID, "SC9");
     struct Case { const char* name; std::string block; bool message; };
     const Case cases[] = {
         {"missing-values", LinkButton("SC9", "W-1"), false},
-        {"short-record", "<FORM><A HREF=\"http://justaddcommerce.com/x\"><IMG SRC=\"j.gif\"></A></FORM>", true},
+        {"foreign-cart", "<FORM><A HREF=\"http://justaddcommerce.com/x\"><IMG SRC=\"j.gif\"></A></FORM>", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,10 +474,16 @@ TEST_F(EditorSessionTest, MissingStoredValuesAndAShortRecordOpenTheWindow) {
         host.page = "<html><body>\r\n" + c.block + "\r\n</body></html>\r\n";
         std::string file = env_.Dir().Write("shop.html", host.page);
         ASSERT_GE(host.Start(host.page.find(".gif"), file), 0);
-        if (c.message) {
-            Shot("^Add/Modify Shopping$", std::string(c.name) + "-message");
-            Keys("key Return", "^Add/Modify Shopping$");
+        // The boxes before the window (the library's and the editor's), each answered OK.
+        int boxes = 0;
+        for (; boxes < 5; ++boxes) {
+            std::string box = WaitWindow("^(Quillmart Utility DLL|Add/Modify Shopping)$", 2);
+            if (box.empty()) break;
+            Shot("^(Quillmart Utility DLL|Add/Modify Shopping)$", c.name + ("-box" + std::to_string(boxes)));
+            qm::test::RunOn(display_->Name(), "xdotool windowfocus --sync " + box + " key Return");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
+        EXPECT_EQ(boxes > 0, c.message);
         Shot("Quillmart Shopping Cart - Add/Modify Shopping", c.name);
         Keys("key Escape");
         auto page = host.Finish();
@@ -482,6 +491,59 @@ TEST_F(EditorSessionTest, MissingStoredValuesAndAShortRecordOpenTheWindow) {
         EXPECT_EQ(*page, "");
         EXPECT_EQ(qm::test::ReadWhole(file), host.page);
     }
+}
+
+}  // namespace
+}  // namespace qm::editor
+namespace qm::editor {
+namespace {
+
+// Clicks at a point of the editor's window (at 100 % scale).
+void Click(const std::string& display, const std::string& window, int x, int y) {
+    qm::test::RunOn(display, "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                 std::to_string(y) + " click 1 sleep 0.3");
+}
+
+// Apply on the Site Settings tab stores the shown settings under their keys; a special command
+// typed in the first row reaches the code, written with the seven empty pairs after it.
+TEST_F(EditorSessionTest, ApplyStoresTheSettingsAndSpecialCommandsReachTheCode) {
+    StoreHosted("SC77");
+    HostSession host;
+    std::string button = LinkButton("SC77", "W-1");
+    host.page = "<html><body>\r\n" + button + "\r\n</body></html>\r\n";
+    std::string file = env_.Dir().Write("shop.html", host.page);
+    ASSERT_GE(host.Start(host.page.find("widget.gif"), file), 0);
+    std::string window = WaitWindow(kWindowName);
+    ASSERT_FALSE(window.empty());
+    Click(display_->Name(), window, 357, 32);   // "Site Settings"
+    Click(display_->Name(), window, 373, 153);  // Merchant Name
+    Keys("type --delay 20 'Hat Shop'");
+    Shot(kWindowName, "site-settings");
+    Click(display_->Name(), window, 410, 454);  // Apply
+    std::string key = std::string(rk::kSettingsKey) + "\\SC77";
+    std::string name;
+    for (int i = 0; i < 30 && name != "Hat Shop"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        name = ReadRegString(key, rk::kMerchantName);
+    }
+    EXPECT_EQ(name, "Hat Shop");
+    EXPECT_EQ(ReadRegString(rk::kSettingsKey, rk::kDefaultSCID), "SC77");
+    EXPECT_EQ(ReadRegString(rk::kSettingsKey, rk::kShoppingCart), "Quillmart");
+    EXPECT_EQ(ReadRegString(key, rk::kProcessingURL),
+              "http://www.quillmart.com/");
+    Click(display_->Name(), window, 480, 32);   // "Special Commands"
+    Click(display_->Name(), window, 123, 124);  // Name01
+    Keys("type --delay 20 gift");
+    Click(display_->Name(), window, 425, 124);  // Value01
+    Keys("type --delay 20 yes");
+    Shot(kWindowName, "special-commands");
+    Keys("key Return");
+    auto page = host.Finish();
+    ASSERT_TRUE(page.has_value());
+    std::string expected = LinkButton("SC77", "W-1", "&gift=yes&=&=&=&=&=&=&=");
+    ASSERT_NE(WithoutGenerator(expected), WithoutGenerator(button));
+    EXPECT_EQ(WithoutGenerator(*page),
+              WithoutGenerator("<html><body>\r\n" + expected + "\r\n</body></html>\r\n"));
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ int32_t CollectSessionResults(tEditorResults* results) {
     }
     HostSlot& slot = Session().slots[handle];
     auto path = ResponsePath(handle);
-    std::optional<std::string> response = path ? ReadSessionFile(*path, kResponseLimit) : std::nullopt;
+    // The answer may be the whole page: a big page may come back bigger than the fixed bound.
+    size_t limit = kResponseLimit + (slot.editor ? 2 * static_cast<size_t>(slot.editor->dwSize) : 0);
+    std::optional<std::string> response = path ? ReadSessionFile(*path, limit) : std::nullopt;
     if (path && !response && access(path->c_str(), F_OK) == 0) {
         platform::ShowMessageBox(0, "Quillmart Editor Results - the answer of button " + std::to_string(handle) +
                                         " is too large or unreadable; the page is left unchanged.",

@@ -10,7 +10,8 @@
 
 namespace qm::session {
 
-// The longest response a host reads back; a longer one is refused as damaged.
+// The longest response a host reads back beyond twice its page; a longer one is refused as
+// damaged.
 inline constexpr size_t kResponseLimit = 16u << 20;
 
 // Paths in the session folder; nothing when the folder is unusable (`problem` says why).

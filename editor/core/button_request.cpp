@@ -60,7 +60,9 @@ std::string RunAddRequest(const EditorState& state, const AddRequest& request) {
     std::string commands = SpecialCommandsText(f.specialCommands);
     auto call = request.operation == AddOperation::Link ? &BstrAddHypertextShopping
                                                          : &BstrAddFormShopping;
-    const char* e = "";
+    // The ten values the record carries between the add operations and the reading back (the
+    // extra texts, and the picture of a form button, without which a form cannot be rewritten).
+    const auto& v = f.furtherValues;
     BSTR result = call(
         state.action.c_str(), state.buttonText.c_str(), state.filename.c_str(),
         f.processingURL.c_str(), f.siteDirectory.c_str(), request.merchantArgument.c_str(),
@@ -68,7 +70,9 @@ std::string RunAddRequest(const EditorState& state, const AddRequest& request) {
         f.attributes[0].title.c_str(), definitions[0].c_str(), f.attributes[1].title.c_str(),
         definitions[1].c_str(), f.attributes[2].title.c_str(), definitions[2].c_str(),
         f.shippingAmount.c_str(), f.shippingMeasure.c_str(), f.maxQtyDecimals.c_str(),
-        f.buttonFilename.c_str(), e, e, e, e, e, e, e, e, e, e, f.buyMethod.c_str(),
+        f.buttonFilename.c_str(), v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str(),
+        v[4].c_str(), v[5].c_str(), v[6].c_str(), v[7].c_str(), v[8].c_str(), v[9].c_str(),
+        f.buyMethod.c_str(),
         f.quantityMethod.c_str(), f.noRepeat.c_str(), f.defaultQuantity.c_str(),
         f.popupWidth.c_str(), f.popupHeight.c_str(), commands.c_str(),
         f.checkoutTarget.c_str());

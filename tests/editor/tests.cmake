@@ -29,7 +29,7 @@ if(QM_GUI AND TARGET qmeditor)
     ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(editor_session_tests PRIVATE
     QM_EDITOR_DIR="$<TARGET_FILE_DIR:qmeditor>/" QM_VERSION="${PROJECT_VERSION}"
-    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BUILD_DIR="${CMAKE_BINARY_DIR}")
   add_dependencies(editor_session_tests qmeditor)
   gtest_discover_tests(editor_session_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endif()

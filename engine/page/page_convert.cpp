@@ -207,7 +207,8 @@ private:
         std::string_view form = in_.substr(importStart, importEnd - importStart);
         std::string_view mapping = CartMapping(FormCart(form));
         Image image = ConvertFormData(form, selection, images, read, {&special, kFormSpecialSize},
-                                      mapping.empty() ? mapping_ : mapping, PageUtf8());
+                                      mapping.empty() ? mapping_ : mapping,
+                                      dryRun_ ? std::optional<bool>(false) : PageUtf8());  // a dry run reads no value
         PassConversionValuesToWriters();
         // A form that names no item and is no checkout button is not cart code (a search or
         // contact form): it stays as it is. A cart's form without an item is reported.

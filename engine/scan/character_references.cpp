@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/scan/tag_attributes.h"
 #include "platform/text.h"
@@ -136,6 +137,11 @@ bool PageIsUtf8(std::string_view page) {
         return StartsWithNoCase(tag, from, "utf-8") || StartsWithNoCase(tag, from, "utf8");
     }
     for (size_t pos = 0; pos < page.size();) {
+        // Runs of plain ASCII are passed eight bytes at a time: most pages are mostly ASCII.
+        uint64_t eight;
+        while (pos + 8 <= page.size() && (std::memcpy(&eight, page.data() + pos, 8), (eight & 0x8080808080808080ull) == 0))
+            pos += 8;
+        if (pos >= page.size()) break;
         if (static_cast<unsigned char>(page[pos]) < 0x80) { ++pos; continue; }
         size_t length = Utf8Length(page, pos);
         if (length == 0) return false;

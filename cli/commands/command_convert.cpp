@@ -42,6 +42,16 @@ int ConvertInPlace(const std::string& path, const std::string& page, const std::
     return 0;
 }
 
+// Tells which buttons the conversion left as they were, and why: the merchant must see them.
+void ReportLeftButtons(const std::string& path) {
+    for (const LeftButton& left : Conversions().left) {
+        std::string tag = left.tag;
+        for (char& c : tag)
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        SayAbout(path, "button at byte " + std::to_string(left.at) + " left as it was: " + left.why + ": " + tag);
+    }
+}
+
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
@@ -78,11 +88,12 @@ int RunConvert(int argc, char** argv) {
             continue;
         }
         std::string converted = ConvertToHypertext(*page, path.c_str(), pageSettings->c_str(), false);
+        progress.Clear();
+        ReportLeftButtons(path);
         if (!args.Has("--in-place")) {
             std::fwrite(converted.data(), 1, converted.size(), stdout);
             continue;
         }
-        progress.Clear();
         int code = ConvertInPlace(path, *page, converted);
         if (code > exitCode) exitCode = code;
     }

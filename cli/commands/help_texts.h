@@ -70,7 +70,9 @@ inline constexpr const char* kConvert =
     "  --settings SETTINGS   the site's default cart (required)   e.g. --settings 'PayPal|shop@example.com'\n"
     "  --in-place            rewrite the pages (each original is kept as Original/NAME, or\n"
     "                        Original/NAME.bak when that exists); without it one PAGE goes to standard output\n"
-    "  --force               with --in-place, rewrite read-only pages too\n";
+    "  --force               with --in-place, rewrite read-only pages too\n"
+    "A button whose item number cannot be carried over stays as it was; each is named on standard\n"
+    "error with the reason.\n";
 
 inline constexpr const char* kCleanup =
     "Options:\n"

@@ -380,12 +380,21 @@ std::string CheckData(std::string_view page, const char* fileName, const char* s
     std::string type = DetermineButtonType(prepared, "", &cart, &otherPayment);
     // 2Checkout and NOCHEX code is converted too, so it is asked about like PayPal code.
     if (cart == UNDEFINED_CART) cart = otherPayment;
+    size_t comma = type.find(',');
+    bool form = comma != std::string::npos && type.compare(comma + 1, 4, "Form") == 0;
     // The conversion question is asked only when the conversion would change the page.
-    if (cart != UNDEFINED_CART && cart != HOSTED_CART && PageWouldConvert(prepared, defaults, siteSettings)) {
+    if (cart != UNDEFINED_CART && cart != HOSTED_CART) {
+        if (FirstConvertible(prepared, defaults, siteSettings).cart == UNDEFINED_CART) cart = UNDEFINED_CART;
+    } else if (cart == UNDEFINED_CART && FindNoCase(prepared, "business") != std::string::npos) {
+        // A PayPal form posting to a script cart ("#") names no cart domain; its fields (one
+        // of them "business") say PayPal, and the conversion reads it so.
+        ConvertibleButton first = FirstConvertible(prepared, defaults, siteSettings);
+        if (first.cart != HOSTED_CART) cart = first.cart;
+        form = first.form;
+    }
+    if (cart != UNDEFINED_CART && cart != HOSTED_CART) {
         if (cart != defaults.nCartType) return std::string(kNonQuillmartCart);
-        size_t comma = type.find(',');
-        if (comma != std::string::npos && type.compare(comma + 1, 4, "Form") == 0)
-            return std::string(kCannotEdit);
+        if (form) return std::string(kCannotEdit);
     }
 
     g_checks.firstMerchant.clear();

@@ -21,9 +21,11 @@
 #include "engine/read/hypertext_reader.h"
 #include "engine/model/markers.h"
 #include "engine/page/page_check.h"
+#include "engine/scan/character_references.h"
 #include "engine/scan/scan.h"
 #include "engine/model/value_sets.h"
 #include "engine/model/paypal_account.h"
+#include "engine/scan/tag_attributes.h"
 #include "net/support_upload.h"
 #include "platform/message_box.h"
 
@@ -100,7 +102,7 @@ public:
               const char* siteSettings, int32_t pageCart, int32_t width, int32_t height,
               std::string& out)
         : in_(page), file_(fileName), defaults_(defaults), settings_(siteSettings ? siteSettings : ""),
-          width_(width), height_(height), out_(out) {
+          width_(width), height_(height), out_(out), pageCart_(pageCart) {
         mapping_ = pageCart == PAYPAL_CART ? std::string_view(kPayPalTagMapping)
                    : pageCart == JAC_CART  ? std::string_view(kJacTagMapping)
                                            : std::string_view(kOwnFormMapping);
@@ -205,7 +207,8 @@ private:
         std::string_view form = in_.substr(importStart, importEnd - importStart);
         std::string_view mapping = CartMapping(FormCart(form));
         Image image = ConvertFormData(form, selection, images, read, {&special, kFormSpecialSize},
-                                      mapping.empty() ? mapping_ : mapping);
+                                      mapping.empty() ? mapping_ : mapping,
+                                      dryRun_ ? std::optional<bool>(false) : PageUtf8());  // a dry run reads no value
         PassConversionValuesToWriters();
         // A form that names no item and is no checkout button is not cart code (a search or
         // contact form): it stays as it is. A cart's form without an item is reported.
@@ -214,7 +217,8 @@ private:
             return;
         }
         if (dryRun_) {
-            wouldConvert_ = true;
+            const int32_t formCart = FormCart(form);
+            WouldChange(formCart != UNDEFINED_CART ? formCart : pageCart_, true);
             return;
         }
         image.nPopupWidth = width_;
@@ -287,7 +291,7 @@ private:
             return end;
         }
         if (dryRun_) {
-            wouldConvert_ = true;
+            WouldChange(read.nCartType, false);
             return end;
         }
         if (defaults_.nCartType == HOSTED_CART) {
@@ -314,6 +318,7 @@ private:
     int32_t width_, height_;
     std::string& out_;
     std::string_view mapping_;
+    int32_t pageCart_;
     WebSite site_{};
     std::optional<Pending> button_;
     size_t copied_ = 0;
@@ -322,36 +327,55 @@ private:
     std::string html_;  // the terminated copy of the button handed to the writer
     bool dryRun_ = false, wouldConvert_ = false;
 
+    ConvertibleButton first_;  // the dry run's answer
+    std::optional<bool> pageUtf8_;  // the page's set, judged at the first form
+
+    bool PageUtf8() {
+        if (!pageUtf8_) pageUtf8_ = PageIsUtf8(in_);
+        return *pageUtf8_;
+    }
+
     // A button the conversion leaves as it was, with the reason, for the report.
     void Leave(size_t at, std::string_view why) {
         if (dryRun_) return;
-        std::string line = std::string(file_ ? file_ : "") + ": button at byte " + std::to_string(at) + " left as it was: " + std::string(why);
-        WriteTraceF("page-convert %s.", line.c_str());
-        ConversionReport().push_back(std::move(line));
+        constexpr size_t kTagShown = 80;  // enough of the tag to find the button by
+        std::string_view tag = in_.substr(at, std::min(TagEnd(in_, at) - at, kTagShown));
+        LeftButton left{file_ ? file_ : "", at, std::string(tag), std::string(why)};
+        WriteTraceF("page-convert %s.", left.Line().c_str());
+        Conversions().left.push_back(std::move(left));
+    }
+    // The dry run's first button: the walk ends there.
+    void WouldChange(int32_t cart, bool form) {
+        wouldConvert_ = true;
+        first_ = {cart, form};
     }
 
 public:
     bool Converted() const { return converted_; }
-    // Runs the walk without writing: whether any button would be converted.
-    bool WouldConvert() {
+    // Runs the walk without writing: the first button that would be converted.
+    ConvertibleButton FirstConvertible() {
         dryRun_ = true;
         Run();
-        return wouldConvert_;
+        return first_;
     }
 };
 
-std::vector<std::string> g_report;
+ConversionState g_conversions;
 
 }  // namespace
 
-std::vector<std::string>& ConversionReport() { return g_report; }
+std::string LeftButton::Line() const {
+    return file + ": button at byte " + std::to_string(at) + " left as it was: " + why;
+}
 
-bool PageWouldConvert(std::string_view page, const RegistryData& defaults, const char* siteSettings) {
+ConversionState& Conversions() { return g_conversions; }
+
+ConvertibleButton FirstConvertible(std::string_view page, const RegistryData& defaults, const char* siteSettings) {
     int32_t pageCart = UNDEFINED_CART;
     DetermineButtonType(page, "", &pageCart);
     std::string unused;
     Converter converter(page, nullptr, defaults, siteSettings, pageCart, kDefaultPopupWidth, kDefaultPopupHeight, unused);
-    return converter.WouldConvert();
+    return converter.FirstConvertible();
 }
 
 std::string PagePath(const char* fileName) {
@@ -401,8 +425,7 @@ std::string ExtractPageBody(std::string_view page) {
         if (StartsWithNoCase(page, pos, "</head>")) start = pos + 7;
         else if (StartsWithNoCase(page, pos, "</title>")) start = pos + 8;
         else if (StartsWithNoCase(page, pos, "<body")) {
-            size_t close = page.find('>', pos);
-            start = close == npos ? page.size() : close + 1;
+            start = TagEnd(page, pos);  // a quoted ">" does not end the tag
             while (start < page.size() && (page[start] == '\r' || page[start] == '\n')) ++start;
         } else if (StartsWithNoCase(page, pos, "</body")) {
             cut = pos;
@@ -434,7 +457,7 @@ std::string ExtractPageBody(std::string_view page) {
 
 std::string ConvertToHypertext(std::string_view page, const char* fileName, const char* siteSettings,
                                bool keepBackup) {
-    g_report.clear();
+    g_conversions.left.clear();
     if (!siteSettings || std::string_view(siteSettings).size() >= kSettingsLimit) {
         platform::ShowMessageBox(0, "Convert To Hypertext, invalid Site Settings.", kCaption, MB_OK);
         return ForCaller(std::string(page));

@@ -28,13 +28,32 @@ std::string ConvertToHypertext(std::string_view page, const char* fileName, cons
 // submission; FrontPage gets the body only. `keepBackup` as for ConvertToHypertext.
 std::string CleanUpData(std::string_view page, const char* fileName, bool keepBackup = true);
 
-// The buttons the last conversion left as they were: "file: button at byte N left as it was:
-// why", one line each (also written to the trace).
-std::vector<std::string>& ConversionReport();
+// A button the conversion left as it was: its file, where it starts (byte offset), the start
+// of its tag and why it was left.
+struct LeftButton {
+    std::string file;
+    size_t at = 0;
+    std::string tag;
+    std::string why;
+    // "file: button at byte N left as it was: why" (the trace's line).
+    std::string Line() const;
+};
 
-// Whether converting `page` would change any button (the walk of ConvertHtmlFile, nothing
-// written): the check asks to convert only then.
-bool PageWouldConvert(std::string_view page, const RegistryData& defaults, const char* siteSettings);
+// The conversion's state: the buttons the last ConvertToHypertext left as they were.
+struct ConversionState {
+    std::vector<LeftButton> left;
+};
+
+ConversionState& Conversions();
+
+// The first button converting `page` would change (the walk of ConvertHtmlFile, nothing
+// written): its cart (UNDEFINED_CART when the conversion would change nothing) and whether it
+// is a form. The check asks to convert only when there is one.
+struct ConvertibleButton {
+    int32_t cart = UNDEFINED_CART;
+    bool form = false;
+};
+ConvertibleButton FirstConvertible(std::string_view page, const RegistryData& defaults, const char* siteSettings);
 
 // The part of a page between its head and the end of its body, without blank-only lines.
 std::string ExtractPageBody(std::string_view page);

@@ -16,6 +16,7 @@
 #include "engine/model/markers.h"
 #include "engine/model/records.h"
 #include "engine/scan/scan.h"
+#include "engine/scan/tag_attributes.h"
 #include "platform/message_box.h"
 
 namespace qm {
@@ -326,8 +327,7 @@ private:
         if (lastAnchor_ == std::string_view::npos) return;
         if (lastAnchor_ != anchorRead_) {
             anchorRead_ = lastAnchor_;
-            size_t close = text_.find('>', lastAnchor_);
-            size_t length = close == std::string_view::npos ? text_.size() - lastAnchor_ : close + 1 - lastAnchor_;
+            size_t length = TagEnd(text_, lastAnchor_) - lastAnchor_;  // a quoted ">" does not end it
             // One buffer serves every anchor: the reader cuts the tag in place.
             std::string& tag = anchorCopy_;
             tag.assign(text_.substr(lastAnchor_, std::min(length, kAnchorLimit)));

@@ -203,8 +203,9 @@ size_t ReadTextarea(std::string_view text, size_t pos, Field& field, bool utf8) 
     return end == std::string_view::npos ? text.size() : end + kTextareaEnd.size();
 }
 
-void WalkForm(std::string_view text, FormEvents& events) {
-    const bool utf8 = LooksUtf8(text);  // the set character references decode into
+// `pageUtf8`: the set character references decode into, when the page is known.
+void WalkForm(std::string_view text, FormEvents& events, std::optional<bool> pageUtf8 = std::nullopt) {
+    const bool utf8 = pageUtf8 ? *pageUtf8 : LooksUtf8(text);
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '<') {
@@ -545,7 +546,8 @@ void PassConversionValuesToWriters() {
 }
 
 Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, WebSite& site,
-                       SpecialCommandsBuffer special, std::string_view mappingText) {
+                       SpecialCommandsBuffer special, std::string_view mappingText,
+                       std::optional<bool> pageUtf8) {
     ImportState& state = g_imports;
     Mapping mapping = BuildMapping(mappingText);
     state.copy.assign(form);
@@ -560,7 +562,7 @@ Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, W
     imageCount = 0;
 
     Importer importer(state, mapping, site, imageCount);
-    WalkForm(state.copy, importer);
+    WalkForm(state.copy, importer, pageUtf8);
     importer.Finish();
     if (mapping.own) MapOwnAction(state, site, importer.Action());
     MapFields(state, mapping, importer.Fields(), site, special);

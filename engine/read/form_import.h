@@ -68,9 +68,12 @@ void PassConversionValuesToWriters();
 // Imports the form `form` with `mapping` ("QuillmartButton" or "key=field&..."). `selection`
 // is -1 until the form has been read, then 0; `imageCount` counts the image and submit inputs
 // with a picture. `site.pNonQuillmartCartID` receives the payment account. Messages: nested
-// FORM tags, an image input without SRC or a submit input without VALUE.
+// FORM tags, an image input without SRC or a submit input without VALUE. Character references
+// decode into the page's set when `pageUtf8` tells it (PageIsUtf8), else into the set the form
+// text itself looks written in (a caller with the form alone).
 Image& ConvertFormData(std::string_view form, int& selection, int& imageCount, WebSite& site,
-                       SpecialCommandsBuffer special, std::string_view mapping);
+                       SpecialCommandsBuffer special, std::string_view mapping,
+                       std::optional<bool> pageUtf8 = std::nullopt);
 
 // Learns a mapping from a sample form in which the merchant typed known values ("key=value"
 // pairs joined by "|"). Nothing when the form is empty, no values are given ("No item values"

@@ -1,9 +1,12 @@
 // HTML character references: decoding in attribute values, encoding for the writers.
 #include "engine/scan/character_references.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
+#include "engine/scan/tag_attributes.h"
 #include "platform/text.h"
 
 namespace qm {
@@ -119,6 +122,32 @@ bool LooksUtf8(std::string_view text) {
         pos += length;
     }
     return high;
+}
+
+bool PageIsUtf8(std::string_view page) {
+    if (page.starts_with("\xEF\xBB\xBF")) return true;
+    constexpr size_t kMetaWindow = 4096;  // the meta charset is looked for in the page's head
+    const std::string_view head = page.substr(0, std::min(page.size(), kMetaWindow));
+    for (size_t at = FindNoCase(head, "<meta"); at != std::string_view::npos; at = FindNoCase(head, "<meta", at + 1)) {
+        const std::string_view tag = head.substr(at, TagEnd(head, at) - at);
+        size_t charset = FindNoCase(tag, "charset=");
+        if (charset == std::string_view::npos) continue;
+        size_t from = charset + 8;
+        while (from < tag.size() && (tag[from] == '"' || tag[from] == '\'' || tag[from] == ' ')) ++from;
+        return StartsWithNoCase(tag, from, "utf-8") || StartsWithNoCase(tag, from, "utf8");
+    }
+    for (size_t pos = 0; pos < page.size();) {
+        // Runs of plain ASCII are passed eight bytes at a time: most pages are mostly ASCII.
+        uint64_t eight;
+        while (pos + 8 <= page.size() && (std::memcpy(&eight, page.data() + pos, 8), (eight & 0x8080808080808080ull) == 0))
+            pos += 8;
+        if (pos >= page.size()) break;
+        if (static_cast<unsigned char>(page[pos]) < 0x80) { ++pos; continue; }
+        size_t length = Utf8Length(page, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
 }
 
 std::string DecodeCharacterReferences(std::string_view text, bool utf8) {

@@ -15,6 +15,7 @@
 #include "engine/scan/ie_rebuild.h"
 #include "engine/model/markers.h"
 #include "engine/scan/page_edit.h"
+#include "engine/scan/tag_attributes.h"
 #include "platform/message_box.h"
 #include "quillmart/utility.h"
 
@@ -304,8 +305,7 @@ void Cleaner::AskAboutLink() {
     // Remove the link's opening tag (up to its ">") and, later, its "</A>".
     std::string_view emitted = out_.Output();
     size_t start = *link_;
-    size_t close = emitted.find('>', start);
-    size_t length = (close == npos ? emitted.size() : close + 1) - start;
+    size_t length = qm::TagEnd(emitted, start) - start;
     out_.EraseOutput(start, length);
     link_.reset();
     ErasedFromPlaces(start, length);
@@ -371,10 +371,8 @@ void Cleaner::CutFileUrl(size_t at) {
     pos_ = lastSeparator + 1;
 }
 
-size_t Cleaner::TagEnd(size_t from) const {
-    size_t close = in_.find('>', from);
-    return close == npos ? in_.size() : close + 1;
-}
+// The end of the tag at `from`, where a ">" inside a quoted value does not count.
+size_t Cleaner::TagEnd(size_t from) const { return qm::TagEnd(in_, from); }
 
 size_t Cleaner::SkipLineBreaks(size_t from) const {
     while (from < in_.size() && (in_[from] == '\r' || in_[from] == '\n')) ++from;

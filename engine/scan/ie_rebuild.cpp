@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "engine/model/markers.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -44,8 +45,8 @@ size_t FindNthNoCase(std::string_view text, std::string_view word, size_t n) {
 std::string_view PageBody(std::string_view file) {
     size_t body = FindNoCase(file, markers::kBody);
     if (body != npos) {
-        size_t close = file.find('>', body);
-        file = close == npos ? std::string_view() : file.substr(close + 1);
+        size_t close = TagEnd(file, body);  // a quoted ">" does not end the tag
+        file = file.substr(close);
     }
     size_t end = FindNoCase(file, markers::kBodyEnd);
     return end == npos ? file : file.substr(0, end);
@@ -82,8 +83,7 @@ std::optional<std::string> RebuildSelection(std::string_view page, size_t endMar
     if (count == 0) return std::nullopt;
     size_t img = FindNthNoCase(body, markers::kImg, count);
     if (img == npos) return std::nullopt;
-    size_t close = body.find('>', img);
-    return Wrap(body, img, close == npos ? body.size() : close + 1);
+    return Wrap(body, img, TagEnd(body, img));
 }
 
 std::optional<std::string> RebuildSelectionFromFile(std::string_view page, size_t endMarker,

@@ -5,6 +5,8 @@
 // their own. Record texts are copies owned by the scan state, valid until the next scan.
 #include "engine/scan/scan.h"
 
+#include <optional>
+
 #include "common/tag_finder.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -12,6 +14,7 @@
 #include "engine/model/records.h"
 #include "engine/scan/tag_attributes.h"
 #include "engine/model/value_sets.h"
+#include "engine/scan/character_references.h"
 #include "platform/message_box.h"
 
 namespace qm {
@@ -41,7 +44,7 @@ public:
 
 private:
     bool At(std::string_view word) const { return StartsWithNoCase(in_, pos_, word); }
-    size_t TagEnd(size_t from) const;
+    size_t MarkerEnd(size_t from) const;
     bool HandleTag();  // false: the scan stops
 
     void SelectionStart();
@@ -74,6 +77,13 @@ private:
     size_t attributeCount_ = 0;
     bool processingURLSet_ = false;
     bool merchantAsked_ = false;
+    std::optional<bool> pageUtf8_;  // the page's character set, judged when a value needs it
+
+    // Whether the page is UTF-8: references in its values decode into its own set.
+    bool PageUtf8() {
+        if (!pageUtf8_) pageUtf8_ = PageIsUtf8(in_);
+        return *pageUtf8_;
+    }
 };
 
 void Scanner::Run() {
@@ -82,7 +92,8 @@ void Scanner::Run() {
         if (!HandleTag()) break;
 }
 
-size_t Scanner::TagEnd(size_t from) const {
+// A marker's end is its first ">": its text is the toolkit's own, not attributes.
+size_t Scanner::MarkerEnd(size_t from) const {
     size_t close = in_.find('>', from);
     return close == npos ? in_.size() : close + 1;
 }
@@ -137,7 +148,7 @@ void Scanner::SelectionStart() {
 
 // "<QuillmartShopCart,ReviewOrder>", "<QuillmartShopCart,ID,text>" or the bare "<QuillmartShopCart>".
 bool Scanner::CartBlockStart() {
-    size_t end = TagEnd(pos_);
+    size_t end = MarkerEnd(pos_);
     std::string_view tag = in_.substr(pos_, end - pos_);
     std::string_view header = tag.substr(markers::kCartBlockStart.size());
     if (!header.empty() && header.back() == '>') header.remove_suffix(1);
@@ -163,7 +174,7 @@ bool Scanner::CartBlockStart() {
 }
 
 void Scanner::FormStart() {
-    size_t end = TagEnd(pos_);
+    size_t end = TagEnd(in_, pos_);  // a ">" inside a quoted value does not end the tag
     if (inCartBlock_ && !processingURLSet_) {
         ForEachAttribute(in_.substr(0, end), pos_ + markers::kForm.size(),
                          [&](std::string_view name, std::string_view value) {
@@ -213,7 +224,11 @@ void Scanner::ApplyInput(const InputTag& input) {
     }
     if (input.name.empty()) return;
     std::string_view name = input.name;
-    auto value = [&] { return Keep(DecodeQuotes(input.value)); };
+    // The page's set is judged only for a value with a character reference.
+    auto value = [&] {
+        return input.value.find('&') == std::string_view::npos ? Keep(input.value)
+                                                               : Keep(DecodeQuotes(input.value, PageUtf8()));
+    };
     if (EqualsNoCase(name, "itemID")) record.pID = value();
     else if (EqualsNoCase(name, "itemDescription")) record.pDescription = value();
     else if (EqualsNoCase(name, "itemTaxable")) record.pTaxable = input.value == "0" ? nullptr : value();
@@ -255,16 +270,17 @@ void Scanner::TakeMerchantID(std::string_view id) {
 }
 
 bool Scanner::Picture() {
-    size_t end = TagEnd(pos_);
     if (inCartBlock_ || inForm_ || RecordsFull()) { pos_ += markers::kImg.size(); return true; }
+    // One pass reads the source and finds the tag's end (a quoted ">" does not end it).
+    std::optional<std::string_view> source;
+    size_t end = ForEachAttribute(in_, pos_ + markers::kImg.size(), [&](std::string_view name, std::string_view value) {
+        if (EqualsNoCase(name, "SRC") && value.size() < ScanState::kSourceLimit) source = value;
+    });
     StartRecord();
     Image& record = Current();
     std::string_view tag = in_.substr(pos_, end - pos_);
     if (!(record.pOrigTag = KeepTag(tag))) return false;
-    ForEachAttribute(tag, markers::kImg.size(), [&](std::string_view name, std::string_view value) {
-        if (EqualsNoCase(name, "SRC") && value.size() < ScanState::kSourceLimit)
-            record.pButtonFilename = Keep(value);
-    });
+    if (source) record.pButtonFilename = Keep(*source);
     record.pTaxable = Find(vars_, "DefaultTaxable");
     record.pFollowingText = Keep(FollowingText(end));
     recordSelected_ = selectionOpen_;

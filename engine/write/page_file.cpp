@@ -18,6 +18,7 @@
 #include "platform/trace.h"
 #include "engine/model/button_state.h"
 #include "engine/model/markers.h"
+#include "engine/scan/tag_attributes.h"
 
 namespace qm {
 
@@ -118,8 +119,7 @@ std::string UpdateHtmlFile(const std::string& pageFile, std::string_view body) {
     std::string page;
     size_t bodyTag = FindNoCase(old, markers::kBody);
     if (bodyTag != npos) {
-        size_t close = old.find('>', bodyTag);
-        page.assign(old, 0, close == npos ? old.size() : close + 1);
+        page.assign(old, 0, TagEnd(old, bodyTag));  // a quoted ">" does not end the tag
         page += body;
         page += "</BODY>\r\n</HTML>\r\n";
     } else {
@@ -138,8 +138,7 @@ std::string RemoveHeader(std::string_view text) {
     size_t bodyTag = 0;
     for (size_t at = FindNoCase(text, "<body"); at != npos; at = FindNoCase(text, "<body", at + 1)) bodyTag = at + 1;
     if (bodyTag) {
-        size_t close = text.find('>', bodyTag - 1);
-        size_t after = close == npos ? text.size() : close + 1;
+        size_t after = TagEnd(text, bodyTag - 1);
         while (after < text.size() && (text[after] == '\r' || text[after] == '\n')) ++after;
         start = std::max(start, after);
     }

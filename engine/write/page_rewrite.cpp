@@ -156,7 +156,9 @@ private:
     size_t which_ = 0;
 };
 
-size_t TagEnd(std::string_view text, size_t from) {
+// A marker's end is its first ">": its text is the toolkit's own, not attributes. Other tags
+// end through TagEnd, where a ">" inside a quoted value does not count.
+size_t MarkerEnd(std::string_view text, size_t from) {
     size_t close = text.find('>', from);
     return close == npos ? text.size() : close + 1;
 }
@@ -450,7 +452,7 @@ bool RecordLocator::HandleTag() {
 }
 
 bool RecordLocator::CartBlockStart() {
-    size_t end = TagEnd(in_, pos_);
+    size_t end = MarkerEnd(in_, pos_);
     inCartBlock_ = true;
     size_t start = pos_;
     pos_ = end;
@@ -476,8 +478,8 @@ bool RecordLocator::BlockOrFormEnd(bool formEnd) {
 }
 
 bool RecordLocator::Picture() {
-    size_t end = TagEnd(in_, pos_);
     if (inCartBlock_ || inForm_ || Full()) { pos_ += markers::kImg.size(); return true; }
+    size_t end = TagEnd(in_, pos_);
     recordOpen_ = false;
     if (!KeepTag(end - pos_)) return false;
     places_.push_back({pos_, false});

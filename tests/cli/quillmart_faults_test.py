@@ -106,6 +106,13 @@ CASES = [
     ("13 settings the page's set cannot hold are refused", {"l.html": LATIN},
      ["convert", "--settings", "PayPal|caf\u00e9\u20ac@x.com", "l.html", "--in-place"], 2, [],
      ["l.html: the page's character set cannot hold \"\u20ac\""], [], "same"),
+    ("16 convert tells which buttons it left and why",
+     {"l.html": "<p>x</p><form action=\"https://www.paypal.com/cgi-bin/webscr\">\r\n"
+                "<input type=hidden name=item_name value=Cap><input type=image src=b.gif></form>"},
+     ["convert", "--settings", "HT2041|http://www.quillmart.com/|hilltop", "l.html", "--in-place"], 0, [],
+     ["quillmart: l.html: button at byte 8 left as it was: the form names no item number: "
+      "<form action=\"https://www.paypal.com/cgi-bin/webscr\">",
+      "quillmart: l.html: nothing to convert; left as it was"], [], "same"),
     ("15 read --all lists only buttons and counts the rest", {"n.html": NOT_BUTTONS}, ["read", "--all", "n.html"], 0,
      ["buttons: 1, other cart links and forms skipped: 2"], [], [], "same"),
     ("15 import --all skips forms that are no buttons", {"n.html": NOT_BUTTONS}, ["import", "--all", "n.html"], 0,

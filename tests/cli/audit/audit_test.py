@@ -29,6 +29,9 @@ EXPECTED = [
     ("old-code", ["dead-form.html:5:1"]),
     ("old-code", ["old-block.html:4:1"]),
     ("old-code", ["twocheckout.html:4:1"]),
+    # A PayPal form posting to a script cart's "#" is converted, so the check flags it too.
+    ("check", ["caught-form.html:5:1"]),
+    ("check", ["dead-form.html:5:1"]),
     ("check", ["escapes.html:4:1"]),
     ("check", ["markers.html:5:14"]),
     ("check", ["nochex.html:5:1"]),

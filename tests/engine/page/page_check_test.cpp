@@ -63,6 +63,25 @@ TEST_F(PageCheckTest, Answers) {
         {"PayPal form without item number",
          "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=item_name value=x></form>",
          "PayPal|a@b", "Success"},
+        // A PayPal form posting to a script cart's "#" is converted, so it is asked about (it
+        // used to pass unasked); without an item number it is left, so it is not.
+        {"PayPal form posting to \"#\" under a hosted default",
+         "<form action=\"#\"><input type=hidden name=cmd value=_cart><input type=hidden name=business value=a@b>"
+         "<input type=hidden name=item_number value=7><input type=hidden name=amount value=2></form>",
+         kDefaults,
+         "CONVERT_CART|This file currently has non-Quillmart shopping cart code. Convert shopping cart code in file?"},
+        {"PayPal form posting to \"#\" under a PayPal default",
+         "<form action=\"#\"><input type=hidden name=cmd value=_xclick><input type=hidden name=business value=a@b>"
+         "<input type=hidden name=item_number value=7></form>",
+         "PayPal|a@b",
+         "CONVERT_CART|This file currently has shopping cart code that connot be edited using this program. "
+         "Convert to code that can be edited?"},
+        {"PayPal form posting to \"#\" without item number",
+         "<form action=\"#\"><input type=hidden name=cmd value=_cart><input type=hidden name=business value=a@b>"
+         "<input type=hidden name=amount value=2></form>",
+         kDefaults, "Success"},
+        {"a search form naming a business", "<form action=\"#\"><input name=business value=x></form>", kDefaults,
+         "Success"},
         {"2Checkout form under a hosted default",
          "<form action='https://www.2checkout.com/2co/buyer/purchase'><input type='hidden' name='sid' value='1'>"
          "<input type='hidden' name='product_id' value='7'></form>", kDefaults,

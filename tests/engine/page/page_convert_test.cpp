@@ -80,10 +80,14 @@ TEST_F(PageConvertTest, ButtonsLeftAreReported) {
         "<a href=\"https://www.2checkout.com/cgi-bin/sbuyers/cartpurchase.2c?sid=1&total=9.95\">x</a>";
     const std::string file = dir_.File("left.html");
     EXPECT_EQ(ConvertToHypertext(page, file.c_str(), "HT2041|http://www.quillmart.com/|hilltop"), page);
-    EXPECT_EQ(ConversionReport(),
+    std::vector<std::string> lines;
+    for (const LeftButton& left : Conversions().left) lines.push_back(left.Line());
+    EXPECT_EQ(lines,
               (std::vector<std::string>{file + ": button at byte 0 left as it was: the form names no item number",
                                         file + ": button at byte " + std::to_string(page.find("<a href")) +
                                             " left as it was: the link names no item number"}));
+    ASSERT_EQ(Conversions().left.size(), 2u);
+    EXPECT_EQ(Conversions().left[0].tag, "<form action=\"https://www.paypal.com/cgi-bin/webscr\">");
     // The check agrees: nothing to convert.
     ResetChecks();
     EXPECT_EQ(CheckData(page, file.c_str(), "HT2041|http://www.quillmart.com/|hilltop", nullptr), "Success");
@@ -93,6 +97,28 @@ TEST_F(PageConvertTest, ButtonsLeftAreReported) {
         file.c_str(), "HT2041|http://www.quillmart.com/|hilltop");
     EXPECT_NE(out.find("itemID=G1&"), std::string::npos) << out;
     EXPECT_NE(out.find("itemPrice=9.95&"), std::string::npos) << out;
+}
+
+// A form's character references decode into the page's set, not the set the form's own text
+// looks written in (a plain-ASCII form on a UTF-8 page used to decode into windows-1252).
+TEST_F(PageConvertTest, ReferencesDecodeIntoThePageSet) {
+    auto form = [](const std::string& text) {
+        return "<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input type=hidden name=item_number value=E1>" +
+               text + "<input type=hidden name=item_name value=\"Caf&eacute;\"><input type=image src=b.gif></form>";
+    };
+    struct Case { const char* label; std::string page; const char* expected; };
+    const Case cases[] = {
+        {"meta charset utf-8", "<meta charset=utf-8>" + form(""), "itemDescription=Caf\xC3\xA9&"},
+        {"byte-order mark", "\xEF\xBB\xBF" + form(""), "itemDescription=Caf\xC3\xA9&"},
+        {"meta charset windows-1252, UTF-8 bytes in the form's text",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" + form("\xC3\xA9 "),
+         "itemDescription=Caf\xE9&"},
+    };
+    for (const Case& c : cases) {
+        std::string out = ConvertToHypertext(c.page, dir_.File("r.html").c_str(),
+                                             "HT2041|http://www.quillmart.com/|hilltop", false);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.label << ": " << out;
+    }
 }
 
 // A ">" inside a quoted value does not end the tag (the conversion used to leave ` 1m">` as

@@ -60,6 +60,8 @@ TEST(CleanUpHtmlCode, NormalisesSelectionAndMovesPicturesOut) {
         {"quoted path with blanks in folder names",
          "<img src=\"file:///C:/My Pictures/shop/a b.gif\" alt=x>", "<img src=\"a b.gif\" alt=x>"},
         {"backslash folders", "<img src='file://C:\\dir\\x.gif'>", "<img src='x.gif'>"},
+        {"a quoted \">\" does not end the picture tag",
+         "<img alt=\"1 > 2\" src=\"file:///C:/dir/x.gif\">", "<img alt=\"1 > 2\" src=\"x.gif\">"},
         {"local paths outside pictures stay",
          "<a href=\"file:///C:/dir/p.html\">p</a>", "<a href=\"file:///C:/dir/p.html\">p</a>"},
         {"markers inside comments are not touched", "<!-- </QM-SELECTED> -->x", "<!-- </QM-SELECTED> -->x"},
@@ -82,6 +84,10 @@ TEST(CleanUpHtmlCode, PictureInsideALinkIsAsked) {
         EXPECT_EQ(boxes.Boxes()[0].text, kLinkQuestion);
         EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmart Utility DLL");
         EXPECT_EQ(boxes.Boxes()[0].style, uint32_t{MB_YESNO | MB_ICONQUESTION});
+        boxes.Queue({IDYES});
+        // The whole link tag goes, a ">" in a quoted title too.
+        EXPECT_EQ(Clean("<A HREF=\"p.html\" TITLE=\"a > b\"><QM-SELECTED><IMG SRC=\"x.gif\"></QM-SELECTED></A>"),
+                  "<QM-SELECTED><IMG SRC=\"x.gif\"></QM-SELECTED>");
     }
     {
         test::ScriptedMessageBoxes boxes;

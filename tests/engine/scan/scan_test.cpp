@@ -107,6 +107,26 @@ TEST(GetShoppingImages, SelectionNoneOneOrSeveral) {
     EXPECT_EQ(Scans().selectionText, std::string(511, 's'));
 }
 
+// A value's character references decode into the page's own set: its byte-order mark or meta
+// charset, else UTF-8 when the page is valid UTF-8, else windows-1252 (they used to decode into
+// windows-1252 always).
+TEST(GetShoppingImages, ReferencesDecodeIntoThePageSet) {
+    struct Case { const char* label; std::string head; const char* expected; };
+    const Case cases[] = {
+        {"plain ASCII page", "", "Caf\xC3\xA9"},
+        {"byte-order mark", "\xEF\xBB\xBF", "Caf\xC3\xA9"},
+        {"meta charset latin-1", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+         "Caf\xE9"},
+        {"meta charset utf-8 with a stray byte", "<meta charset=\"utf-8\">\xE9", "Caf\xC3\xA9"},
+        {"no meta, not UTF-8", "<p>\xE9t\xE9</p>", "Caf\xE9"},
+    };
+    for (const Case& c : cases) {
+        Scanned s = Scan(c.head + CartBlock("R1", "<INPUT TYPE=HIDDEN NAME=itemDescription VALUE=\"Caf&eacute;\">\r\n"));
+        ASSERT_EQ(s.count, 1) << c.label;
+        EXPECT_STREQ(s.images[0].pDescription, c.expected) << c.label;
+    }
+}
+
 TEST(GetShoppingImages, ConflictingMerchantIdentifiers) {
     auto block = [](const char* id) {
         return CartBlock("I", std::string("<INPUT TYPE=HIDDEN NAME=\"MerchantID\" VALUE=\"") + id + "\">");
@@ -141,12 +161,16 @@ TEST(GetShoppingImages, PageVariablesAndPlainPictures) {
     NameValueList variables;
     std::string longSource(1024, 's');
     Scanned s = Scan("<!!SpecialSet:DefaultTaxable=1>\r\n<!!SpecialSet:Shipping=Ground>\r\n"
-                     "<IMG SRC=\"a.gif\"><img src=\"" + longSource + "\">",
+                     "<IMG SRC=\"a.gif\"><img src=\"" + longSource + "\">"
+                     "<img alt=\"1 > 2\" src=\"c.gif\">",
                      &variables);
     EXPECT_STREQ(Find(variables, "Shipping"), "Ground");
-    ASSERT_EQ(s.count, 2);
+    ASSERT_EQ(s.count, 3);
     EXPECT_STREQ(s.images[0].pTaxable, "1");
     EXPECT_STREQ(s.images[1].pButtonFilename, "");  // sources of 1024 characters are ignored
+    // A ">" inside a quoted value does not end the picture tag.
+    EXPECT_STREQ(s.images[2].pButtonFilename, "c.gif");
+    EXPECT_STREQ(s.images[2].pOrigTag, "<img alt=\"1 > 2\" src=\"c.gif\">");
 }
 
 TEST(GetShoppingImages, ImageInputWithoutSourceIsReported) {

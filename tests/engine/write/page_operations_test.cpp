@@ -137,6 +137,16 @@ TEST_F(PageOperation, RewritingARewrittenPageKeepsOneClosingTextPerBlock) {
     }
 }
 
+TEST_F(PageOperation, AQuotedGreaterThanDoesNotEndThePictureTag) {
+    // The picture becomes a block whole: nothing of its tag is left behind as page text.
+    const std::string page = "<P><QM-SELECTED><IMG ALT=\"1 > 2\" SRC=\"z.gif\"></QM-SELECTED> after</P>\r\n";
+    const std::string result = AddShopping("AddToOrder", page.c_str(), "p.html", Site(), NewValues()).value();
+    EXPECT_EQ(Count(result, "<QuillmartShopCart,"), 1u) << result;
+    EXPECT_EQ(Count(result, "<!-- <IMG ALT=\"1 > 2\" SRC=\"z.gif\"> -->"), 1u) << result;
+    EXPECT_EQ(Count(result, "<INPUT TYPE=IMAGE  ALT=\"1 > 2\" SRC=\"z.gif\">"), 1u) << result;
+    EXPECT_EQ(Count(result, "SRC=\"z.gif\">"), 2u) << result;  // no rest of the tag left as text
+}
+
 TEST_F(PageOperation, InternetExplorerPageFileGetsNumberedBackups) {
     TempDir dir;
     const std::string original = "<HTML><HEAD></HEAD><BODY class=x>\r\n<IMG SRC=\"a.gif\"> A\r\n</BODY></HTML>\r\n";
@@ -184,6 +194,7 @@ TEST_F(PageOperation, RemoveHeaderKeepsTheBody) {
                            "<p>one</p>\r\n   \r\n\r\n<p>two</p>\r\n</body></html>"),
               "<p>one</p>\r\n<p>two</p>\r\n");
     EXPECT_EQ(RemoveHeader("<A HREF=x>\r\n  \r\n<IMG></A>"), "<A HREF=x>\r\n<IMG></A>");
+    EXPECT_EQ(RemoveHeader("<body onload=\"if (a > 1) go()\">\r\n<p>one</p>"), "<p>one</p>");
 }
 
 }  // namespace

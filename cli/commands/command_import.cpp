@@ -25,7 +25,9 @@ struct Import {
 
 Import ImportForm(std::string_view form, const std::string& action, const std::string& mapping) {
     Import result;
-    result.record = ConvertFormRecord(form, {&result.special, 4096}, action.c_str(), mapping);
+    // Without a mapping given, the form's cart chooses one, as in reading.
+    std::string_view chosen = ChooseFormMapping(form, mapping, kOwnFormMapping);
+    result.record = ConvertFormRecord(form, {&result.special, 4096}, action.c_str(), chosen);
     return result;
 }
 
@@ -75,7 +77,7 @@ int RunImport(int argc, char** argv) {
     }
     std::string mapping = args.Has("--paypal") ? std::string(kPayPalTagMapping)
                           : args.Has("--jac")  ? std::string(kJacTagMapping)
-                                               : args.Option("--mapping").value_or(std::string(kOwnFormMapping));
+                                               : args.Option("--mapping").value_or(std::string());
     const std::string action = args.Option("--action").value_or("AddToOrder");
     if (args.Has("--all")) return ImportAll(*text, action, mapping, args.Has("--json"));
     Import imported = ImportForm(*text, action, mapping);

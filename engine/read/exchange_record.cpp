@@ -234,9 +234,18 @@ std::string ConvertFormRecord(std::string_view form, SpecialCommandsBuffer speci
     ClearConversionValues();
     WebSite site = EmptyWebSite();
     int selection = -1, images = 0;
+    mapping = ChooseFormMapping(form, mapping, {});
     Image& image = ConvertFormData(form, selection, images, site, special, mapping);
     PassConversionValuesToWriters();
     if (selection < 0) return ErrorRecord(ErrorToken(selection), kHypertextRecordValues);
+    // A payment form's seller is the button's account, as in reading.
+    const int32_t cart = MappingCart(mapping, form);
+    std::string formAccount;
+    if ((cart == PAYPAL_CART || cart == TWOCHECKOUT_CART || cart == NOCHEX_CART) && Text(site.pMerchantID).empty() &&
+        site.pNonQuillmartCartID && *site.pNonQuillmartCartID) {
+        formAccount = CartAndAccount(cart, site.pNonQuillmartCartID);
+        site.pMerchantID = formAccount.c_str();
+    }
     if (action && std::string_view(action) == "AddToOrderOld") {
         ImportState& imports = Imports();
         for (size_t i = 0; i < 3; ++i) {

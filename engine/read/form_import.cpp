@@ -528,6 +528,19 @@ std::string_view CartMapping(int32_t cart) {
     }
 }
 
+int32_t MappingCart(std::string_view mapping, std::string_view form) {
+    mapping = NamedMapping(mapping);
+    for (int32_t cart : {PAYPAL_CART, TWOCHECKOUT_CART, NOCHEX_CART, JAC_CART, HOSTED_CART})
+        if (mapping == CartMapping(cart)) return cart;
+    return FormCart(form);
+}
+
+std::string_view ChooseFormMapping(std::string_view form, std::string_view given, std::string_view fallback) {
+    if (!given.empty()) return given;
+    std::string_view builtIn = CartMapping(FormCart(form));
+    return builtIn.empty() ? fallback : builtIn;
+}
+
 ImportState& Imports() { return g_imports; }
 void ResetImports() { g_imports = ImportState{}; }
 void ClearConversionValues() {

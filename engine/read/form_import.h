@@ -40,6 +40,12 @@ std::string_view NamedMapping(std::string_view nameOrMapping);
 int32_t FormCart(std::string_view form);
 // The built-in mapping for a cart's forms (empty for a cart without one).
 std::string_view CartMapping(int32_t cart);
+// The cart a mapping imports for: the cart of a built-in mapping (by text or name), else the
+// cart of the form itself (FormCart).
+int32_t MappingCart(std::string_view mapping, std::string_view form);
+// The mapping for importing `form`: `given` when there is one, else the built-in mapping of the
+// form's cart, else `fallback`.
+std::string_view ChooseFormMapping(std::string_view form, std::string_view given, std::string_view fallback);
 
 // What an import leaves for the Add/Modify operation, which writes the converted button.
 struct ConversionValues {

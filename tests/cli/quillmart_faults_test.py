@@ -115,6 +115,12 @@ CASES = [
       "quillmart: l.html: nothing to convert; left as it was"], [], "same"),
     ("15 read --all lists only buttons and counts the rest", {"n.html": NOT_BUTTONS}, ["read", "--all", "n.html"], 0,
      ["buttons: 1, other cart links and forms skipped: 2"], [], [], "same"),
+    ("17 import without a mapping reads a PayPal form as reading does: titles and account",
+     {"f.html": "<form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">\r\n"
+                "<input type=hidden name=business value=\"s@x.com\"><input type=hidden name=item_number value=T1>\r\n"
+                "<input type=hidden name=on0 value=Color><select name=os0><option>Red<option>Blue</select>\r\n"
+                "<input type=image src=b.gif></form>\r\n"},
+     ["import", "f.html"], 0, ["\"PayPal|s@x.com\",\"T1\"", "\"Color\",\"DESC:|DROPDOWN|||Red|Blue"], [], [], "same"),
     ("15 import --all skips forms that are no buttons", {"n.html": NOT_BUTTONS}, ["import", "--all", "n.html"], 0,
      ["forms: 0, other forms skipped: 1"], [], [], "same"),
 ]

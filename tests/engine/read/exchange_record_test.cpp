@@ -172,6 +172,18 @@ TEST_F(ExchangeRecordTest, PaymentServicesAndPayPalForms) {
     EXPECT_EQ(v[22], "x.gif");
     // The account is value 3 whatever the action (it used to be lost).
     EXPECT_EQ(Values(Hypertext(form, "Other"))[2], "PayPal|me@example.com");
+    // The import of the form names the account too (value 3 used to stay empty), with the
+    // mapping given or, without one, the mapping the form's domain chooses.
+    std::string special;
+    for (std::string_view mapping : {std::string_view("PayPal"), std::string_view()}) {
+        v = Values(ConvertFormRecord(form, {&special, 100}, "AddToOrder", mapping));
+        EXPECT_EQ(v[2], "PayPal|me@example.com") << mapping;
+        EXPECT_EQ(v[3], "K1") << mapping;
+    }
+    // A form without an account keeps value 3 empty.
+    EXPECT_EQ(Values(ConvertFormRecord("<form action=\"https://www.paypal.com/cgi-bin/webscr\">"
+                                       "<input type=hidden name=item_number value=K2></form>",
+                                       {&special, 100}, "AddToOrder", "PayPal"))[2], "");
     // A link's account is decoded like its other values.
     v = Values(Hypertext("<A HREF=\"https://www.paypal.com/cgi-bin/webscr?cmd=_cart&business=seller%40example.com"
                          "&item_number=9&item_name=Tea+%22XL%22\">Buy</A>", "BuyPayPal"));
@@ -221,12 +233,31 @@ TEST_F(ExchangeRecordTest, ForeignForms) {
         EXPECT_EQ(v[4], c.description) << c.name;
         EXPECT_EQ(v[6], c.price) << c.name;
         EXPECT_EQ(v[30], c.qty) << c.name;
+        // The import without a mapping chooses the one reading uses and gives the same values
+        // (the account used to be left out of value 3).
+        std::string special;
+        if (std::string_view(c.name) == "not a cart") continue;
+        v = Values(ConvertFormRecord(c.form, {&special, 100}, "AddToOrder", ""));
+        ASSERT_EQ(v.size(), 34u) << c.name;
+        EXPECT_EQ(v[2], c.merchant) << c.name << " import";
+        EXPECT_EQ(v[3], c.id) << c.name << " import";
+        EXPECT_EQ(v[4], c.description) << c.name << " import";
+        EXPECT_EQ(v[6], c.price) << c.name << " import";
     }
     // The import takes the mappings by name too.
     std::string special;
     std::vector<std::string> v = Values(ConvertFormRecord(cases[2].form, {&special, 100}, "", "nochex"));
+    EXPECT_EQ(v[2], "NOCHEX|shop@example.com");
     EXPECT_EQ(v[3], "L-9");
     EXPECT_EQ(v[6], "12.50");
+    v = Values(ConvertFormRecord(cases[0].form, {&special, 100}, "", "2checkout"));
+    EXPECT_EQ(v[2], "2Checkout|1303908");
+    // A mapping of the merchant's own names for a PayPal form: the form's domain names the cart.
+    v = Values(ConvertFormRecord("<form action=\"https://www.paypal.com/cgi-bin/webscr\"><input name=seller value=s@x>"
+                                 "<input name=code value=C3></form>",
+                                 {&special, 100}, "", "itemID=code&NonQuillmartCartID=seller"));
+    EXPECT_EQ(v[2], "PayPal|s@x");
+    EXPECT_EQ(v[3], "C3");
 }
 
 TEST_F(ExchangeRecordTest, ActionsAndPageSettings) {

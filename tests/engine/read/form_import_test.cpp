@@ -171,6 +171,34 @@ TEST(FormImport, PayPalOptionTitles) {
     EXPECT_EQ(S(r.image.pAttribute[0]), "Color|DESC:|DROPDOWN|||Red|Blue|||");
     EXPECT_EQ(S(r.image.pAttribute[1]), "Size|DESC:|DROPDOWN|||XL|||");
     EXPECT_EQ(S(r.image.pAttribute[2]), "os2|DESC:|TEXTAREA|1|30|");  // no title field
+    // Without a mapping given, the form's cart chooses it as reading does: a PayPal form (by
+    // its domain or, posting to "#", by its fields) gets its titles from "onN" (the import used
+    // to take the library's own mapping and show "os0").
+    struct Choice {
+        const char* form;
+        std::string_view given, expected;
+        int32_t cart;
+    } choices[] = {
+        {"<form action=\"https://www.paypal.com/cgi-bin/webscr\">", "", kPayPalTagMapping, PAYPAL_CART},
+        {"<form action=\"#\"><input name=cmd value=\"_xclick\"><input name=business value=b>", "",
+         kPayPalTagMapping, PAYPAL_CART},
+        {"<form action=\"https://www.2checkout.com/checkout/purchase\">", "", kTwoCheckoutTagMapping, TWOCHECKOUT_CART},
+        {"<form action=\"https://secure.nochex.com/\">", "", kNochexTagMapping, NOCHEX_CART},
+        {"<form action=\"http://www.quillmart.com/cgi-bin/shopping.pl\">", "", kOwnFormMapping, HOSTED_CART},
+        {"<form action=\"cart.php\">", "", "fallback", UNDEFINED_CART},
+        {"<form action=\"https://www.paypal.com/cgi-bin/webscr\">", "JAC", "JAC", JAC_CART},
+    };
+    for (const Choice& c : choices) {
+        std::string_view chosen = ChooseFormMapping(c.form, c.given, "fallback");
+        EXPECT_EQ(chosen, c.expected) << c.form;
+        EXPECT_EQ(MappingCart(chosen, c.form), c.cart) << c.form;
+    }
+    const std::string hashForm =
+        "<form action=\"#\"><input type=hidden name=cmd value=_cart><input type=hidden name=business value=b>"
+        "<input type=hidden name=item_number value=T2><input type=hidden name=on0 value=Color>"
+        "<select name=os0><option>Red</select></form>";
+    r = Import(hashForm, ChooseFormMapping(hashForm, "", kOwnFormMapping));
+    EXPECT_EQ(S(r.image.pAttribute[0]), "Color|DESC:|DROPDOWN|||Red|||");
     // Another mapping keeps the field names.
     r = Import("<form><input name=\"on0\" value=\"Color\"><select name=\"os0\"><option>Red</select></form>",
                kJacTagMapping);

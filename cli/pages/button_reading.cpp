@@ -25,7 +25,11 @@ std::optional<ReadButton> ClassifyButton(std::string_view block, std::string rec
     if (cart == UNDEFINED_CART) cart = RecognizeCart(block, 0, true, false);
     if (cart == UNDEFINED_CART) return std::nullopt;
     std::vector<std::string> values = RecordValues(record);
-    bool item = values.size() > kIdValue && !values[kIdValue].empty() && !values[0].starts_with("ERROR_");
+    // An item: an identifier, or (as many payment-service buttons carry no item number) a
+    // description with a price.
+    auto has = [&](size_t index) { return values.size() > index && !values[index].empty(); };
+    bool item = (values.empty() || !values[0].starts_with("ERROR_")) &&
+                (has(kIdValue) || (has(kDescriptionValue) && has(kPriceValue)));
     bool checkout = !item && NamesCheckout(block);
     if (!item && !checkout) return std::nullopt;
     return ReadButton{cart, checkout, std::move(record)};

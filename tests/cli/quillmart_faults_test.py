@@ -115,6 +115,15 @@ CASES = [
       "quillmart: l.html: nothing to convert; left as it was"], [], "same"),
     ("15 read --all lists only buttons and counts the rest", {"n.html": NOT_BUTTONS}, ["read", "--all", "n.html"], 0,
      ["buttons: 1, other cart links and forms skipped: 2"], [], [], "same"),
+    ("15 read --all lists a PayPal cart form without item number: account, name, price, titles",
+     {"f.html": "<form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">\r\n"
+                "<input type=hidden name=cmd value=_cart><input type=hidden name=add value=1>\r\n"
+                "<input type=hidden name=business value=\"s@x.com\"><input type=hidden name=item_name value=\"Blue tea\">\r\n"
+                "<input type=hidden name=amount value=3.50><input type=hidden name=on0 value=Color>\r\n"
+                "<select name=os0><option>Red<option>Blue</select><input type=image src=b.gif></form>\r\n"},
+     ["read", "--all", "--json", "f.html"], 0,
+     ["\"merchantID\": \"PayPal|s@x.com\"", "\"description\": \"Blue tea\"", "\"price\": \"3.50\"",
+      "\"attribute1Title\": \"Color\""], [], [], "same"),
     ("17 import without a mapping reads a PayPal form as reading does: titles and account",
      {"f.html": "<form action=\"https://www.paypal.com/cgi-bin/webscr\" method=\"post\">\r\n"
                 "<input type=hidden name=business value=\"s@x.com\"><input type=hidden name=item_number value=T1>\r\n"

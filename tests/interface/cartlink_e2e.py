@@ -157,49 +157,92 @@ def ultraedit_road(screen, site, original):
 
 
 def argument_file_road(screen, site, original):
+    """The argument file of the Dreamweaver extension asks for a checkout button at an offset."""
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
-    needle = '<img src="images/lantern.jpg"'
+    needle = '<img src="images/basket.gif"'
     at = original.index(needle) + 5
-    arguments = '/Dreamweaver /AddModify "%s" /Offset=%d /SiteRoot="%s/"' % (page, at, site)
+    arguments = '/Dreamweaver /Checkout "%s" /Offset=%d /SiteRoot="%s/"' % (page, at, site)
     with open(os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.txt"), "w") as f:
         f.write(arguments)
     cartlink = subprocess.Popen([os.path.join(BIN, "cartlink")], env=screen.env)
-    if fill_buy_button(screen, "argfile", "LANTERN-6", "Lantern candles", "9.95"):
-        check(wait_exit(cartlink) == 0, "argfile: cartlink ends after the session")
-        screen.shot("argfile-3-done")
-        check_page(page, original, needle, "LANTERN-6", "argfile")
-        done = os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.done")
-        check(open(done).read() == arguments, "argfile: the arguments are kept as shoppingcartarguments.done")
-    else:
-        wait_exit(cartlink, 1)
+    dialog = screen.window("Checkout")
+    check(dialog is not None, "argfile: qmeditor opens its checkout dialog")
+    if dialog is None:
+        return wait_exit(cartlink, 1)
+    screen.focus(dialog)
+    time.sleep(0.5)
+    screen.shot("argfile-1-checkout")
+    screen.run("xdotool", "key", "--window", dialog, "Return")  # OK, the default button
+    check(wait_exit(cartlink) == 0, "argfile: cartlink ends after the session")
+    screen.shot("argfile-2-done")
+    text = check_page(page, original, needle, "BuyMethod=Checkout", "argfile")
+    tag = original[original.index(needle):original.index(">", original.index(needle)) + 1]
+    check("MerchantID=Demo" in text and tag + "</A>" in text, "argfile: the checkout link wraps the picture")
+    done = os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.done")
+    check(open(done).read() == arguments, "argfile: the arguments are kept as shoppingcartarguments.done")
 
 
-def second_start_road(screen, site, original):
-    page = os.path.join(site, "shop.html")
-    shutil.copy(os.path.join(site, "original.html"), page)
+def start_two_sessions(screen, page, original, step):
+    """A first session on the beeswax picture, then a second start on the lantern picture that
+    hands over; returns (first cartlink, first editor's process, question window, lantern line/column)."""
     first_needle, second_needle = '<img src="images/beeswax.jpg"', '<img src="images/lantern.jpg"'
     _, line1, col1 = line_column(original, first_needle)
     _, line2, col2 = line_column(original, second_needle)
     tool = [os.path.join(BIN, "cartlink"), "/AddModify", "/UltraEdit", page]
     first = subprocess.Popen(tool + ["/Line=%d" % line1, "/Column=%d" % (col1 + 2)], env=screen.env)
     first_editor = screen.window("Add/Modify Shopping")
-    if first_editor is not None:
-        screen.focus(first_editor)
+    check(first_editor is not None, step + ": the first session opens")
     if first_editor is None:
-        check(False, "second: the first session opens")
-        return wait_exit(first, 1)
-    screen.shot("second-1-first-session")
+        wait_exit(first, 1)
+        return None
+    screen.focus(first_editor)
+    screen.shot(step + "-1-first-session")
+    # X reuses the window ids of a client that left: the editors are told apart by process.
+    first_pid = (editor_pids(screen) or [0])[0]
     second = subprocess.Popen(tool + ["/Line=%d" % line2, "/Column=%d" % (col2 + 2)], env=screen.env)
-    check(wait_exit(second, 10) == 0, "second: the second start hands over and ends")
+    check(wait_exit(second, 10) == 0, step + ": the second start hands over and ends")
     question = screen.window("Quillmart Till Bench")
-    check(question is not None, "second: the running cartlink asks whether to abandon the first edit")
+    check(question is not None, step + ": the running cartlink asks whether to abandon the first edit")
     if question is None:
-        return wait_exit(first, 1)
+        wait_exit(first, 1)
+        return None
     time.sleep(0.3)
-    screen.shot("second-2-abandon-question")
-    # "No": the first session stays cancelled, no second one starts, and the page is kept.
+    screen.shot(step + "-2-abandon-question")
     screen.focus(question)
+    return first, first_pid, question, tool, second_needle, line2, col2
+
+
+def editor_pids(screen):
+    """The qmeditor processes of this run (its runtime folder in their environment)."""
+    mine = ("QUILLMART_RUNTIME=" + screen.env["QUILLMART_RUNTIME"]).encode()
+    pids = []
+    for name in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.path.basename(os.readlink("/proc/%s/exe" % name)) == "qmeditor" and \
+                    mine in open("/proc/%s/environ" % name, "rb").read().split(b"\0"):
+                pids.append(int(name))
+        except OSError:
+            pass
+    return pids
+
+
+def process_runs(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except OSError:
+        return False
+
+
+def second_start_road(screen, site, original):
+    page = os.path.join(site, "shop.html")
+    shutil.copy(os.path.join(site, "original.html"), page)
+    started = start_two_sessions(screen, page, original, "second")
+    if started is None:
+        return
+    first, _, question, tool, second_needle, line2, col2 = started
+    # "No": the first session stays cancelled, no second one starts, and the page is kept.
     screen.run("xdotool", "key", "--window", question, "n")
     time.sleep(1.0)
     screen.shot("second-3-answered-no")
@@ -208,6 +251,26 @@ def second_start_road(screen, site, original):
     # A third start, now that the running cartlink is idle.
     if first.poll() is None:
         abandon_and_continue(screen, tool, first, page, original, second_needle, line2, col2)
+    wait_exit(first, 1)
+
+
+def second_start_yes_road(screen, site, original):
+    """"Yes": the first editor ends and a new one opens on the second start's picture at once."""
+    page = os.path.join(site, "shop.html")
+    shutil.copy(os.path.join(site, "original.html"), page)
+    started = start_two_sessions(screen, page, original, "yes")
+    if started is None:
+        return
+    first, first_pid, question, _, second_needle, _, _ = started
+    screen.run("xdotool", "key", "--window", question, "y")
+    end = time.time() + 10
+    while process_runs(first_pid) and time.time() < end:
+        time.sleep(0.1)
+    check(first_pid > 0 and not process_runs(first_pid), "yes: the first editor ends")
+    if fill_buy_button(screen, "yes", "LANTERN-6", "Lantern candles", "9.95"):
+        check(wait_exit(first) == 0, "yes: cartlink ends after the new session")
+        screen.shot("yes-3-done")
+        check_page(page, original, second_needle, "LANTERN-6", "yes")
     wait_exit(first, 1)
 
 
@@ -240,6 +303,7 @@ def main():
         ultraedit_road(screen, site, original)
         argument_file_road(screen, site, original)
         second_start_road(screen, site, original)
+        second_start_yes_road(screen, site, original)
     finally:
         screen.close()
         shutil.rmtree(root, ignore_errors=True)

@@ -17,6 +17,9 @@ const std::string kPage =
 
 using Session = SessionFixture;
 
+// The stand-in is the grandchild of a watcher that reaps it, so a signal 0 tells whether it runs.
+bool StandInRuns(pid_t process) { return kill(process, 0) == 0; }
+
 struct RoundTrip {
     const char* name;
     int32_t buttonType;
@@ -103,7 +106,14 @@ TEST_F(Session, DuplicateFileQuestionAndTheFifthSession) {
     std::vector<std::string> files = {"/web/a.html", "/web/b.html", "/web/c.html", "/web/d.html"};
     std::vector<tButtonEditor> records;
     for (const std::string& file : files) records.push_back(Record(kPage, "<IMG", file.c_str()));
-    for (size_t i = 0; i < files.size(); ++i) ASSERT_EQ(Start(records[i]), static_cast<int32_t>(i));
+    std::vector<pid_t> editors;
+    for (size_t i = 0; i < files.size(); ++i) {
+        ASSERT_EQ(Start(records[i]), static_cast<int32_t>(i));
+        std::vector<std::string> log = EditorLog();
+        ASSERT_FALSE(log.empty());
+        editors.push_back(std::stoi(log[0]));
+        std::filesystem::remove(dir.File("editor.log"));
+    }
     tButtonEditor again = Record(kPage, "<IMG", "/web/b.html");
     boxes.Queue({IDNO, IDNO});
     boxes.Clear();
@@ -116,9 +126,23 @@ TEST_F(Session, DuplicateFileQuestionAndTheFifthSession) {
     boxes.Queue({IDYES});
     EXPECT_EQ(Start(again), -1) << "Yes closes the old session; the user starts again";
     EXPECT_EQ(Results(1).first, 0);
+    EXPECT_FALSE(StandInRuns(editors[1])) << "its editor has ended: a new one would find it still running";
     boxes.Clear();
     Env("QM_TEST_EDITOR", "close");
     EXPECT_EQ(Start(again), 1) << "the closed slot is taken again";
+}
+
+TEST_F(Session, CancelReturnsOnceTheEditorHasEnded) {
+    Env("QM_TEST_EDITOR", "hang");
+    tButtonEditor editor = Record(kPage, "<IMG");
+    int32_t handle = Start(editor);
+    ASSERT_GE(handle, 0);
+    std::vector<std::string> log = EditorLog();
+    ASSERT_FALSE(log.empty());
+    pid_t stand_in = std::stoi(log[0]);
+    ASSERT_TRUE(StandInRuns(stand_in));
+    lib.Get<decltype(QuillmartEditorCancel)>("QuillmartEditorCancel")(handle);
+    EXPECT_FALSE(StandInRuns(stand_in)) << "the next editor must not find this one still running";
 }
 
 TEST_F(Session, KilledEditorEndsTheSessionAsCancelled) {

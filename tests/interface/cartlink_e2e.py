@@ -274,6 +274,45 @@ def second_start_yes_road(screen, site, original):
     wait_exit(first, 1)
 
 
+def focus_watcher_road(screen, site, original):
+    """/AlwaysOnTop: while the editor runs, another program taking the focus asks whether to
+    cancel; No gives the focus back to the editor, Yes cancels and the page stays as it was."""
+    page = os.path.join(site, "shop.html")
+    shutil.copy(os.path.join(site, "original.html"), page)
+    _, line, column = line_column(original, '<img src="images/beeswax.jpg"')
+    cartlink = subprocess.Popen([os.path.join(BIN, "cartlink"), "/AddModify", "/UltraEdit", page, "/Line=%d" % line,
+                                 "/Column=%d" % (column + 2), "/AlwaysOnTop"], env=screen.env)
+    other = subprocess.Popen(["xlogo", "-geometry", "200x200+700+500"], env=screen.env)
+    try:
+        editor = screen.window("Add/Modify Shopping")
+        logo = screen.window("xlogo")
+        check(editor is not None and logo is not None, "focus: the editor and another program are up")
+        if editor is None or logo is None:
+            return wait_exit(cartlink, 1)
+        screen.focus(editor)
+        time.sleep(2.5)  # a tick of the watcher sees the editor with the focus
+        for answer, step in [("n", "no"), ("y", "yes")]:
+            screen.focus(logo)
+            question = screen.window("Quillmart Till Bench", timeout=6)
+            check(question is not None, "focus: another program with the focus asks to cancel (%s)" % step)
+            if question is None:
+                return wait_exit(cartlink, 1)
+            time.sleep(0.3)
+            screen.shot("focus-%s-question" % step)
+            screen.focus(question)
+            screen.run("xdotool", "key", "--window", question, answer)
+            if answer == "n":
+                time.sleep(0.5)
+                screen.shot("focus-no-answered")
+                focused = screen.run("xdotool", "getwindowfocus").stdout.strip()
+                check(focused == editor, "focus: No gives the focus back to the editor")
+        check(wait_exit(cartlink, 10) == 0, "focus: Yes cancels the session and cartlink ends")
+        check(open(page).read() == original, "focus: the page is unchanged")
+    finally:
+        other.terminate()
+        other.wait()
+
+
 def abandon_and_continue(screen, tool, first, page, original, needle, line, column):
     """After "No" the running cartlink takes the next start's command line: no session runs any
     more, so the new session starts without a question and writes its button."""
@@ -304,6 +343,7 @@ def main():
         argument_file_road(screen, site, original)
         second_start_road(screen, site, original)
         second_start_yes_road(screen, site, original)
+        focus_watcher_road(screen, site, original)
     finally:
         screen.close()
         shutil.rmtree(root, ignore_errors=True)

@@ -6,7 +6,8 @@ if(QM_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/button_specs_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/focus_watcher_test.cpp)
   target_link_libraries(cartlink_core_test PRIVATE qm_cartlink_core GTest::gtest GTest::gtest_main)
   target_include_directories(cartlink_core_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(cartlink_core_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

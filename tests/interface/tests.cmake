@@ -19,7 +19,8 @@ if(QM_GUI)
   target_link_options(cartlink_window_test PRIVATE -Wl,--as-needed)
   target_compile_definitions(cartlink_window_test PRIVATE
     QM_BUILD_DIR="${CMAKE_BINARY_DIR}" QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QM_STAGE_LIB="${QM_STAGE}/${CMAKE_INSTALL_LIBDIR}/libquillmart-utility.so")
+    QM_STAGE_LIB="${QM_STAGE}/${CMAKE_INSTALL_LIBDIR}/libquillmart-utility.so"
+    QM_TEST_EDITOR="$<TARGET_FILE:qm_test_editor>")
   gtest_discover_tests(cartlink_window_test DISCOVERY_TIMEOUT 60
     PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()

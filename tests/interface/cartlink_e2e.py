@@ -183,9 +183,13 @@ def argument_file_road(screen, site, original):
     check(open(done).read() == arguments, "argfile: the arguments are kept as shoppingcartarguments.done")
 
 
-def start_two_sessions(screen, page, original, step):
-    """A first session on the beeswax picture, then a second start on the lantern picture that
-    hands over; returns (first cartlink, first editor's process, question window, lantern line/column)."""
+def start_two_sessions(screen, site, original, step, answer):
+    """On a fresh copy of the page, a first session on the beeswax picture, then a second start on
+    the lantern picture that hands over, and `answer` to the abandon question; returns (first
+    cartlink, first editor's process, the tool's command, the lantern picture and its line and
+    column), None on failure."""
+    page = os.path.join(site, "shop.html")
+    shutil.copy(os.path.join(site, "original.html"), page)
     first_needle, second_needle = '<img src="images/beeswax.jpg"', '<img src="images/lantern.jpg"'
     _, line1, col1 = line_column(original, first_needle)
     _, line2, col2 = line_column(original, second_needle)
@@ -210,7 +214,8 @@ def start_two_sessions(screen, page, original, step):
     time.sleep(0.3)
     screen.shot(step + "-2-abandon-question")
     screen.focus(question)
-    return first, first_pid, question, tool, second_needle, line2, col2
+    screen.run("xdotool", "key", "--window", question, answer)
+    return first, first_pid, tool, second_needle, line2, col2
 
 
 def editor_pids(screen):
@@ -236,14 +241,12 @@ def process_runs(pid):
 
 
 def second_start_road(screen, site, original):
-    page = os.path.join(site, "shop.html")
-    shutil.copy(os.path.join(site, "original.html"), page)
-    started = start_two_sessions(screen, page, original, "second")
+    # "No": the first session stays cancelled, no second one starts, and the page is kept.
+    started = start_two_sessions(screen, site, original, "second", "n")
     if started is None:
         return
-    first, _, question, tool, second_needle, line2, col2 = started
-    # "No": the first session stays cancelled, no second one starts, and the page is kept.
-    screen.run("xdotool", "key", "--window", question, "n")
+    first, _, tool, second_needle, line2, col2 = started
+    page = tool[-1]
     time.sleep(1.0)
     screen.shot("second-3-answered-no")
     check(open(page).read() == original, "second: the page is unchanged")
@@ -256,13 +259,11 @@ def second_start_road(screen, site, original):
 
 def second_start_yes_road(screen, site, original):
     """"Yes": the first editor ends and a new one opens on the second start's picture at once."""
-    page = os.path.join(site, "shop.html")
-    shutil.copy(os.path.join(site, "original.html"), page)
-    started = start_two_sessions(screen, page, original, "yes")
+    started = start_two_sessions(screen, site, original, "yes", "y")
     if started is None:
         return
-    first, first_pid, question, _, second_needle, _, _ = started
-    screen.run("xdotool", "key", "--window", question, "y")
+    first, first_pid, tool, second_needle, _, _ = started
+    page = tool[-1]
     end = time.time() + 10
     while process_runs(first_pid) and time.time() < end:
         time.sleep(0.1)

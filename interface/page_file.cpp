@@ -1,6 +1,8 @@
 // Page files: reading whole, atomic replacement keeping mode and owner, insertion, companions.
 #include "interface/page_file.h"
 
+#include "platform/whole_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,21 +12,11 @@
 namespace qm::cartlink {
 namespace {
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
 // Writes the temporary file; false (and the file removed) on any failure.
 bool WriteTemporary(const std::string& temp, std::string_view text, const struct stat* old) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
+    bool ok = platform::WriteAll(fd, text);
     if (ok && old) {
         // The owner can only be kept by a process allowed to; the mode always is.
         if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, uid_t(-1), old->st_gid);

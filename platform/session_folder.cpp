@@ -1,6 +1,8 @@
 // The per-user session folder and whole-file writes into it.
 #include "platform/session_folder.h"
 
+#include "platform/whole_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -20,17 +22,6 @@ bool MakeFolders(const std::string& folder) {
     if (slash == std::string::npos || slash == 0) return false;
     if (!MakeFolders(folder.substr(0, slash))) return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace

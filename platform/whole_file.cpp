@@ -12,16 +12,6 @@ namespace qm::platform {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 mode_t NewFileMode(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
@@ -35,6 +25,16 @@ void SetError(std::string* error, const std::string& what) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
 
 bool ReplaceFileWhole(const std::string& path, std::string_view content, std::string* error) {
     std::string temporary = path + ".tmp-XXXXXX";

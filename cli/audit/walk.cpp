@@ -103,6 +103,8 @@ void Walker::Entry(const std::string& relative) {
                 Report("link-outside", relative, std::string("points to ") + real + ", outside the site");
             return;
         }
+        // A link to a page of the site: the page is audited once, under its own name.
+        if (S_ISREG(info.st_mode) && IsPageName(real)) return;
     }
     if (S_ISDIR(info.st_mode)) return Folder(relative, info);
     if (!IsPageName(relative)) return;

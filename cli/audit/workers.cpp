@@ -2,6 +2,8 @@
 // audit it and write its records into their pipe; the main process reads every pipe.
 #include "cli/audit/workers.h"
 
+#include "platform/whole_file.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -45,16 +47,6 @@ struct Worker {
     std::string pending;  // a line not yet complete
 };
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 // The worker's life: pages one at a time until the counter passes the last.
 [[noreturn]] void WorkerMain(const Audit& audit, const std::vector<uint32_t>& list, const SiteDefaults& defaults,
                              Shared& shared, unsigned slot, int fd) {
@@ -69,11 +61,11 @@ bool WriteAll(int fd, std::string_view data) {
         PageReport report = AuditPage({audit.root, audit.pages[page], page}, defaults, state);
         EncodePage(page, report, out);
         if (out.size() >= kBatchBytes) {
-            if (!WriteAll(fd, out)) _exit(1);
+            if (!platform::WriteAll(fd, out)) _exit(1);
             out.clear();
         }
     }
-    _exit(WriteAll(fd, out) ? 0 : 1);
+    _exit(platform::WriteAll(fd, out) ? 0 : 1);
 }
 
 // Reads what a worker sent; false at its end.

@@ -1,6 +1,8 @@
 // Writing the files a user owns (pages, backups) whole: temporary file, sync, rename.
 #include "cli/files/safe_write.h"
 
+#include "platform/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,18 +28,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 // A new temporary file beside `path` ("NAME.qmtmpXXXXXX", hidden); its name goes to the
@@ -76,7 +66,7 @@ std::string CopyWhole(const std::string& path, const std::string& backup) {
     char buffer[65536];
     bool ok = true;
     for (ssize_t got; ok && (got = ::read(in, buffer, sizeof buffer)) != 0;)
-        ok = got > 0 && WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)));
+        ok = got > 0 && platform::WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)));
     ok = ::fsync(out) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     ::close(in);
@@ -100,7 +90,7 @@ std::string WriteWhole(const std::string& path, std::string_view text) {
     int fd = CreateTemporary(path, temporary);
     if (fd < 0) return Failure("Cannot create a file beside " + path);
     TakeOwnership(fd, path);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = platform::WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     std::string failure = ok ? std::string() : Failure("Cannot write " + path);

@@ -2,6 +2,8 @@
 // header from results for FrontPage.
 #include "engine/write/page_file.h"
 
+#include "platform/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,18 +38,6 @@ std::string Folder(std::string_view path) {
     return slash == npos ? std::string() : std::string(path.substr(0, slash));
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Keeps the old page as the backup: a second name for the same file, or a copy.
@@ -56,7 +46,7 @@ bool KeepBackup(const std::string& pageFile, const std::string& backup, std::str
     if (::link(pageFile.c_str(), backup.c_str()) == 0) return true;
     int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, old);
+    bool ok = platform::WriteAll(fd, old);
     ok = ::close(fd) == 0 && ok;
     if (!ok) std::remove(backup.c_str());
     return ok;
@@ -71,7 +61,7 @@ std::string WritePageFile(const std::string& pageFile, std::string_view page, co
     if (fd < 0) return Failure("Cannot create a file beside " + pageFile);
     struct stat info {};
     if (::stat(pageFile.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-    bool written = WriteAll(fd, page) && ::fsync(fd) == 0;
+    bool written = platform::WriteAll(fd, page) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written) {
         std::string failure = Failure("Cannot write " + temp);

@@ -60,7 +60,7 @@ private:
         pid_ = fork();
         if (pid_ == 0) {
             std::string fd = std::to_string(file);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1288x1016x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1288x1016x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }

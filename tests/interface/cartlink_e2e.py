@@ -43,7 +43,7 @@ class Screen:
         # a test runner may start us with the standard descriptors closed).
         wanted = ":%d" % random.randint(200, 2000)
         ready = open(self.log + ".display", "w+")
-        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-screen", "0",
+        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-noreset", "-screen", "0",
                                       "1024x768x24", "-nolisten", "tcp"], pass_fds=[ready.fileno()],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(self.log, "w"))
         number = ""

@@ -198,6 +198,7 @@ class TestBadInput(Environment):
         os.symlink("loop-a.html", os.path.join(self.site, "loop-b.html"))
         os.symlink("..", os.path.join(self.site, "sub", "up"))
         os.symlink("/etc", os.path.join(self.site, "outside"))
+        os.symlink("good.html", os.path.join(self.site, "also-good.html"))
         with open(os.path.join(self.site, "huge.html"), "wb") as f:
             f.truncate(200 << 20)
         make_site.write(self.site, "with blank.html", "<P>blank</P>")
@@ -223,6 +224,8 @@ class TestBadInput(Environment):
         ]))
         items = {b["item"]: b for b in report["buttons"]}
         self.assertEqual(set(items), {"G1", "W1", "S1"})
+        self.assertEqual([b["page"] for b in report["buttons"] if b["item"] == "G1"], ["good.html"],
+                         "a page reached through a link is audited once, under its own name")
         self.assertEqual(items["W1"]["description"], "Caf\u00e9")
         self.assertEqual((report["pages"], report["pagesRead"]), (7, 7))
 

@@ -143,6 +143,7 @@ def check_page(path, original, needle, item, step):
 
 
 def ultraedit_road(screen, site, original):
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     needle = '<img src="images/beeswax.jpg"'
     _, line, column = line_column(original, needle)
@@ -158,6 +159,7 @@ def ultraedit_road(screen, site, original):
 
 def argument_file_road(screen, site, original):
     """The argument file of the Dreamweaver extension asks for a checkout button at an offset."""
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
     needle = '<img src="images/basket.gif"'
@@ -188,6 +190,7 @@ def start_two_sessions(screen, site, original, step, answer):
     the lantern picture that hands over, and `answer` to the abandon question; returns (first
     cartlink, first editor's process, the tool's command, the lantern picture and its line and
     column), None on failure."""
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
     first_needle, second_needle = '<img src="images/beeswax.jpg"', '<img src="images/lantern.jpg"'
@@ -230,6 +233,14 @@ def editor_pids(screen):
         except OSError:
             pass
     return pids
+
+
+def wait_editors_gone(screen, timeout=10):
+    """A road starts once the editor of the one before has ended: cartlink ends as soon as its
+    session is done, while its editor may still be closing and holding its one-instance lock."""
+    end = time.time() + timeout
+    while editor_pids(screen) and time.time() < end:
+        time.sleep(0.1)
 
 
 def process_runs(pid):
@@ -278,6 +289,7 @@ def second_start_yes_road(screen, site, original):
 def focus_watcher_road(screen, site, original):
     """/AlwaysOnTop: while the editor runs, another program taking the focus asks whether to
     cancel; No gives the focus back to the editor, Yes cancels and the page stays as it was."""
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
     _, line, column = line_column(original, '<img src="images/beeswax.jpg"')

@@ -40,10 +40,12 @@ class Screen:
     def start_xvfb(self):
         # Other runs may not share this /tmp (its lock files) but do share the abstract X sockets,
         # so the display is a random free one, confirmed ready through -displayfd (a file here:
-        # a test runner may start us with the standard descriptors closed).
+        # a test runner may start us with the standard descriptors closed). The server resets when
+        # the last program of a road leaves: with -noreset the focus the next road starts with is
+        # a window gone, and the sessions of the later roads go wrong.
         wanted = ":%d" % random.randint(200, 2000)
         ready = open(self.log + ".display", "w+")
-        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-noreset", "-screen", "0",
+        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-screen", "0",
                                       "1024x768x24", "-nolisten", "tcp"], pass_fds=[ready.fileno()],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(self.log, "w"))
         number = ""

@@ -1,6 +1,8 @@
 // The main window: its menus, the first tick that binds the library, and command dispatch.
 #include "interface/cart_window.h"
 
+#include "interface/focus_watcher.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,11 +130,33 @@ void CartWindow::onTick() {
     view_->update();
     if (!firstTickDone_) return firstTick();
     if (sizeChanged_) {
-        // A repaint ends the tick, and with it a running focus watcher.
+        // A repaint ends the tick. A running focus watcher goes on at its own pace: the window is
+        // activated for every command line it takes, so ending the watcher here would end it
+        // before its first look.
         sizeChanged_ = false;
-        focusWatcher_ = false;
-        timer_.stop();
+        if (focusWatcher_) timer_.start(2000);
+        else timer_.stop();
+        return;
     }
+    if (focusWatcher_) watchFocus();
+}
+
+void CartWindow::startFocusWatcher() {
+    focusWatcher_ = true;
+    timer_.start(2000);
+}
+
+// While the editor runs, another program taking the focus asks whether to cancel the button.
+void CartWindow::watchFocus() {
+    // The question's own box has the focus while it is open: the ticks meanwhile do not ask again.
+    if (focusWatch_.asking) return;
+    if (WatchFocusOnDisplay(focusWatch_, state_.editorBusy) != FocusAction::AskToCancel) return;
+    unsigned long editor = focusWatch_.editorWindow;
+    focusWatch_.asking = true;
+    int answer = ask(texts::kCancelEditing, MB_YESNO | MB_ICONQUESTION);
+    focusWatch_.asking = false;
+    if (answer == IDYES) return runCommand(kCmdCancel, 0);
+    platform::BringTopLevelWindowToFront(editor);
 }
 
 void CartWindow::firstTick() {

@@ -9,6 +9,7 @@
 
 #include "desktop/editing_software.h"
 #include "interface/cart_state.h"
+#include "interface/focus_watcher.h"
 #include "interface/session_library.h"
 
 class QAction;
@@ -72,6 +73,8 @@ private:
     void openHelp(const char* page);
     void uninstallUltraEdit();
     void setSessionMenus(bool busy);
+    void startFocusWatcher();
+    void watchFocus();
 
     SingleInstance& instance_;
     CartState state_;
@@ -85,6 +88,7 @@ private:
     bool firstTickDone_ = false;
     bool sizeChanged_ = false;
     bool focusWatcher_ = false;
+    FocusWatch focusWatch_;
     QMap<int32_t, QAction*> actions_;
     desktop::EditingPrograms editing_;
 };

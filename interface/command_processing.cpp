@@ -46,6 +46,7 @@ void CartWindow::processCommandLine() {
         insertButton(cl);
         return quitProgram();
     }
+    if (cl.alwaysOnTop) startFocusWatcher();
     startFromCommandLine(cl);
 }
 

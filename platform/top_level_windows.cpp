@@ -27,6 +27,9 @@ struct Xlib {
     int (*free)(void*) = nullptr;
     int (*sync)(Display*, int) = nullptr;
     ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+    int (*getInputFocus)(Display*, Window*, int*) = nullptr;
+    int (*setInputFocus)(Display*, Window, int, unsigned long) = nullptr;
+    int (*raiseWindow)(Display*, Window) = nullptr;
 
     bool Load() {
         handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -34,7 +37,8 @@ struct Xlib {
         return Bind(openDisplay, "XOpenDisplay") && Bind(closeDisplay, "XCloseDisplay") &&
                Bind(defaultRootWindow, "XDefaultRootWindow") && Bind(queryTree, "XQueryTree") &&
                Bind(fetchName, "XFetchName") && Bind(free, "XFree") && Bind(sync, "XSync") &&
-               Bind(setErrorHandler, "XSetErrorHandler");
+               Bind(setErrorHandler, "XSetErrorHandler") && Bind(getInputFocus, "XGetInputFocus") &&
+               Bind(setInputFocus, "XSetInputFocus") && Bind(raiseWindow, "XRaiseWindow");
     }
     template <typename F> bool Bind(F& function, const char* name) {
         function = reinterpret_cast<F>(dlsym(handle, name));
@@ -69,23 +73,88 @@ bool SearchChildren(Xlib& x, Display* display, Window parent, std::string_view p
     return found;
 }
 
-}  // namespace
-
-bool TopLevelWindowTitleBeginsWith(std::string_view prefix) {
+// Runs `use` on a connection to the display named by DISPLAY, with window errors ignored (a
+// window may go away while it is looked at); false when there is no X11 display to ask.
+template <typename Use> bool WithDisplay(Use use) {
     auto name = GetEnv("DISPLAY");
     if (!name || name->empty()) return false;
     Xlib x;
-    if (!x.Load()) return false;
-    bool found = false;
-    if (Display* display = x.openDisplay(name->c_str())) {
-        ErrorHandler previous = x.setErrorHandler(&IgnoreError);
-        found = SearchChildren(x, display, x.defaultRootWindow(display), prefix, 2);
-        x.sync(display, 0);
-        x.setErrorHandler(previous);
-        x.closeDisplay(display);
+    bool opened = false;
+    if (x.Load()) {
+        if (Display* display = x.openDisplay(name->c_str())) {
+            opened = true;
+            ErrorHandler previous = x.setErrorHandler(&IgnoreError);
+            use(x, display);
+            x.sync(display, 0);
+            x.setErrorHandler(previous);
+            x.closeDisplay(display);
+        }
     }
-    dlclose(x.handle);
+    if (x.handle) dlclose(x.handle);
+    return opened;
+}
+
+// The child of the root that holds `window` (a window manager's frame holds its client).
+Window TopLevelOf(Xlib& x, Display* display, Window window) {
+    Window root = x.defaultRootWindow(display);
+    for (int depth = 0; window != 0 && window != root && depth < 32; ++depth) {
+        Window rootOut = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!x.queryTree(display, window, &rootOut, &parent, &children, &count)) return 0;
+        if (children) x.free(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return 0;
+}
+
+std::string TitleOf(Xlib& x, Display* display, Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (x.fetchName(display, window, &name) && name) {
+        title = name;
+        x.free(name);
+    }
+    return title;
+}
+
+}  // namespace
+
+bool TopLevelWindowTitleBeginsWith(std::string_view prefix) {
+    bool found = false;
+    WithDisplay([&](Xlib& x, Display* display) {
+        found = SearchChildren(x, display, x.defaultRootWindow(display), prefix, 2);
+    });
     return found;
+}
+
+std::optional<TopLevelWindow> FocusedTopLevelWindow() {
+    std::optional<TopLevelWindow> found;
+    WithDisplay([&](Xlib& x, Display* display) {
+        Window focus = 0;
+        int revert = 0;
+        x.getInputFocus(display, &focus, &revert);
+        if (focus <= 1) return;  // None or PointerRoot: no window holds the focus
+        Window top = TopLevelOf(x, display, focus);
+        if (top == 0) return;
+        std::string title = TitleOf(x, display, focus);
+        if (title.empty()) title = TitleOf(x, display, top);
+        found = TopLevelWindow{focus, title};
+    });
+    return found;
+}
+
+bool BringTopLevelWindowToFront(unsigned long id) {
+    bool asked = false;
+    WithDisplay([&](Xlib& x, Display* display) {
+        Window top = TopLevelOf(x, display, id);
+        if (top == 0) return;
+        x.raiseWindow(display, top);
+        constexpr int kRevertToParent = 2;
+        x.setInputFocus(display, id, kRevertToParent, 0);
+        asked = true;
+    });
+    return asked;
 }
 
 }  // namespace qm::platform

@@ -11,6 +11,8 @@ namespace qm::session {
 inline constexpr const char* kLibraryCaption = "Quillmart Utility DLL";
 // Longest the host waits for the editor's window to come up.
 inline constexpr int kEditorWindowWaitMs = 17000;
+// Longest a close waits for the editor it told to end.
+inline constexpr int kEditorEndWaitMs = 5000;
 
 int32_t StartSession(tButtonEditor* editor, HWND resultsWindow, int32_t wParam);
 int32_t CollectSessionResults(tEditorResults* results);

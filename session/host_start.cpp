@@ -29,11 +29,18 @@ bool SameFile(const char* a, const char* b) {
 void CloseSlot(int handle) { Session().slots[handle].open = false; }
 
 // The user chose to close a running session: its editor is told to end as well, so that no
-// editor is left working for a slot that another session takes over.
+// editor is left working for a slot that another session takes over. The close waits (bounded)
+// until that editor has ended: it holds the editor's one-instance lock until then, and a new
+// editor started meanwhile would take itself for a second start and end at once.
 void EndSlot(int handle) {
     HostSlot& slot = Session().slots[handle];
-    if (slot.editorWindow) platform::PostMessage(slot.editorWindow, WM_QUIT, 0, 0);
     slot.open = false;
+    if (!slot.editorWindow) return;
+    platform::PostMessage(slot.editorWindow, WM_QUIT, 0, 0);
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kEditorEndWaitMs);
+    while (ProcessRuns(slot.editorProcess) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 // The slot for a new session, or -1 after the duplicate question or when all four are busy.
@@ -157,9 +164,7 @@ bool SessionEditorRuns(int32_t handle) {
 
 int32_t CancelSession(int32_t handle) {
     if (handle < 0 || handle >= kSlotCount) return 1;
-    HostSlot& slot = Session().slots[handle];
-    if (slot.editorWindow) platform::PostMessage(slot.editorWindow, WM_QUIT, 0, 0);
-    slot.open = false;
+    EndSlot(handle);
     return 1;
 }
 

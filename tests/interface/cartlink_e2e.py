@@ -40,10 +40,12 @@ class Screen:
     def start_xvfb(self):
         # Other runs may not share this /tmp (its lock files) but do share the abstract X sockets,
         # so the display is a random free one, confirmed ready through -displayfd (a file here:
-        # a test runner may start us with the standard descriptors closed).
+        # a test runner may start us with the standard descriptors closed). The server resets when
+        # the last program of a road leaves: with -noreset the focus the next road starts with is
+        # a window gone, and the sessions of the later roads go wrong.
         wanted = ":%d" % random.randint(200, 2000)
         ready = open(self.log + ".display", "w+")
-        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-noreset", "-screen", "0",
+        self.xvfb = subprocess.Popen(["Xvfb", wanted, "-displayfd", str(ready.fileno()), "-screen", "0",
                                       "1024x768x24", "-nolisten", "tcp"], pass_fds=[ready.fileno()],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(self.log, "w"))
         number = ""
@@ -143,6 +145,7 @@ def check_page(path, original, needle, item, step):
 
 
 def ultraedit_road(screen, site, original):
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     needle = '<img src="images/beeswax.jpg"'
     _, line, column = line_column(original, needle)
@@ -157,25 +160,39 @@ def ultraedit_road(screen, site, original):
 
 
 def argument_file_road(screen, site, original):
+    """The argument file of the Dreamweaver extension asks for a checkout button at an offset."""
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
-    needle = '<img src="images/lantern.jpg"'
+    needle = '<img src="images/basket.gif"'
     at = original.index(needle) + 5
-    arguments = '/Dreamweaver /AddModify "%s" /Offset=%d /SiteRoot="%s/"' % (page, at, site)
+    arguments = '/Dreamweaver /Checkout "%s" /Offset=%d /SiteRoot="%s/"' % (page, at, site)
     with open(os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.txt"), "w") as f:
         f.write(arguments)
     cartlink = subprocess.Popen([os.path.join(BIN, "cartlink")], env=screen.env)
-    if fill_buy_button(screen, "argfile", "LANTERN-6", "Lantern candles", "9.95"):
-        check(wait_exit(cartlink) == 0, "argfile: cartlink ends after the session")
-        screen.shot("argfile-3-done")
-        check_page(page, original, needle, "LANTERN-6", "argfile")
-        done = os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.done")
-        check(open(done).read() == arguments, "argfile: the arguments are kept as shoppingcartarguments.done")
-    else:
-        wait_exit(cartlink, 1)
+    dialog = screen.window("Checkout")
+    check(dialog is not None, "argfile: qmeditor opens its checkout dialog")
+    if dialog is None:
+        return wait_exit(cartlink, 1)
+    screen.focus(dialog)
+    time.sleep(0.5)
+    screen.shot("argfile-1-checkout")
+    screen.run("xdotool", "key", "--window", dialog, "Return")  # OK, the default button
+    check(wait_exit(cartlink) == 0, "argfile: cartlink ends after the session")
+    screen.shot("argfile-2-done")
+    text = check_page(page, original, needle, "BuyMethod=Checkout", "argfile")
+    tag = original[original.index(needle):original.index(">", original.index(needle)) + 1]
+    check("MerchantID=Demo" in text and tag + "</A>" in text, "argfile: the checkout link wraps the picture")
+    done = os.path.join(screen.env["QUILLMART_RUNTIME"], "shoppingcartarguments.done")
+    check(open(done).read() == arguments, "argfile: the arguments are kept as shoppingcartarguments.done")
 
 
-def second_start_road(screen, site, original):
+def start_two_sessions(screen, site, original, step, answer):
+    """On a fresh copy of the page, a first session on the beeswax picture, then a second start on
+    the lantern picture that hands over, and `answer` to the abandon question; returns (first
+    cartlink, first editor's process, the tool's command, the lantern picture and its line and
+    column), None on failure."""
+    wait_editors_gone(screen)
     page = os.path.join(site, "shop.html")
     shutil.copy(os.path.join(site, "original.html"), page)
     first_needle, second_needle = '<img src="images/beeswax.jpg"', '<img src="images/lantern.jpg"'
@@ -184,23 +201,65 @@ def second_start_road(screen, site, original):
     tool = [os.path.join(BIN, "cartlink"), "/AddModify", "/UltraEdit", page]
     first = subprocess.Popen(tool + ["/Line=%d" % line1, "/Column=%d" % (col1 + 2)], env=screen.env)
     first_editor = screen.window("Add/Modify Shopping")
-    if first_editor is not None:
-        screen.focus(first_editor)
+    check(first_editor is not None, step + ": the first session opens")
     if first_editor is None:
-        check(False, "second: the first session opens")
-        return wait_exit(first, 1)
-    screen.shot("second-1-first-session")
+        wait_exit(first, 1)
+        return None
+    screen.focus(first_editor)
+    screen.shot(step + "-1-first-session")
+    # X reuses the window ids of a client that left: the editors are told apart by process.
+    first_pid = (editor_pids(screen) or [0])[0]
     second = subprocess.Popen(tool + ["/Line=%d" % line2, "/Column=%d" % (col2 + 2)], env=screen.env)
-    check(wait_exit(second, 10) == 0, "second: the second start hands over and ends")
+    check(wait_exit(second, 10) == 0, step + ": the second start hands over and ends")
     question = screen.window("Quillmart Till Bench")
-    check(question is not None, "second: the running cartlink asks whether to abandon the first edit")
+    check(question is not None, step + ": the running cartlink asks whether to abandon the first edit")
     if question is None:
-        return wait_exit(first, 1)
+        wait_exit(first, 1)
+        return None
     time.sleep(0.3)
-    screen.shot("second-2-abandon-question")
-    # "No": the first session stays cancelled, no second one starts, and the page is kept.
+    screen.shot(step + "-2-abandon-question")
     screen.focus(question)
-    screen.run("xdotool", "key", "--window", question, "n")
+    screen.run("xdotool", "key", "--window", question, answer)
+    return first, first_pid, tool, second_needle, line2, col2
+
+
+def editor_pids(screen):
+    """The qmeditor processes of this run (its runtime folder in their environment)."""
+    mine = ("QUILLMART_RUNTIME=" + screen.env["QUILLMART_RUNTIME"]).encode()
+    pids = []
+    for name in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.path.basename(os.readlink("/proc/%s/exe" % name)) == "qmeditor" and \
+                    mine in open("/proc/%s/environ" % name, "rb").read().split(b"\0"):
+                pids.append(int(name))
+        except OSError:
+            pass
+    return pids
+
+
+def wait_editors_gone(screen, timeout=10):
+    """A road starts once the editor of the one before has ended: cartlink ends as soon as its
+    session is done, while its editor may still be closing and holding its one-instance lock."""
+    end = time.time() + timeout
+    while editor_pids(screen) and time.time() < end:
+        time.sleep(0.1)
+
+
+def process_runs(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except OSError:
+        return False
+
+
+def second_start_road(screen, site, original):
+    # "No": the first session stays cancelled, no second one starts, and the page is kept.
+    started = start_two_sessions(screen, site, original, "second", "n")
+    if started is None:
+        return
+    first, _, tool, second_needle, line2, col2 = started
+    page = tool[-1]
     time.sleep(1.0)
     screen.shot("second-3-answered-no")
     check(open(page).read() == original, "second: the page is unchanged")
@@ -209,6 +268,64 @@ def second_start_road(screen, site, original):
     if first.poll() is None:
         abandon_and_continue(screen, tool, first, page, original, second_needle, line2, col2)
     wait_exit(first, 1)
+
+
+def second_start_yes_road(screen, site, original):
+    """"Yes": the first editor ends and a new one opens on the second start's picture at once."""
+    started = start_two_sessions(screen, site, original, "yes", "y")
+    if started is None:
+        return
+    first, first_pid, tool, second_needle, _, _ = started
+    page = tool[-1]
+    end = time.time() + 10
+    while process_runs(first_pid) and time.time() < end:
+        time.sleep(0.1)
+    check(first_pid > 0 and not process_runs(first_pid), "yes: the first editor ends")
+    if fill_buy_button(screen, "yes", "LANTERN-6", "Lantern candles", "9.95"):
+        check(wait_exit(first) == 0, "yes: cartlink ends after the new session")
+        screen.shot("yes-3-done")
+        check_page(page, original, second_needle, "LANTERN-6", "yes")
+    wait_exit(first, 1)
+
+
+def focus_watcher_road(screen, site, original):
+    """/AlwaysOnTop: while the editor runs, another program taking the focus asks whether to
+    cancel; No gives the focus back to the editor, Yes cancels and the page stays as it was."""
+    wait_editors_gone(screen)
+    page = os.path.join(site, "shop.html")
+    shutil.copy(os.path.join(site, "original.html"), page)
+    _, line, column = line_column(original, '<img src="images/beeswax.jpg"')
+    cartlink = subprocess.Popen([os.path.join(BIN, "cartlink"), "/AddModify", "/UltraEdit", page, "/Line=%d" % line,
+                                 "/Column=%d" % (column + 2), "/AlwaysOnTop"], env=screen.env)
+    other = subprocess.Popen(["xlogo", "-geometry", "200x200+700+500"], env=screen.env)
+    try:
+        editor = screen.window("Add/Modify Shopping")
+        logo = screen.window("xlogo")
+        check(editor is not None and logo is not None, "focus: the editor and another program are up")
+        if editor is None or logo is None:
+            return wait_exit(cartlink, 1)
+        screen.focus(editor)
+        time.sleep(2.5)  # a tick of the watcher sees the editor with the focus
+        for answer, step in [("n", "no"), ("y", "yes")]:
+            screen.focus(logo)
+            question = screen.window("Quillmart Till Bench", timeout=6)
+            check(question is not None, "focus: another program with the focus asks to cancel (%s)" % step)
+            if question is None:
+                return wait_exit(cartlink, 1)
+            time.sleep(0.3)
+            screen.shot("focus-%s-question" % step)
+            screen.focus(question)
+            screen.run("xdotool", "key", "--window", question, answer)
+            if answer == "n":
+                time.sleep(0.5)
+                screen.shot("focus-no-answered")
+                focused = screen.run("xdotool", "getwindowfocus").stdout.strip()
+                check(focused == editor, "focus: No gives the focus back to the editor")
+        check(wait_exit(cartlink, 10) == 0, "focus: Yes cancels the session and cartlink ends")
+        check(open(page).read() == original, "focus: the page is unchanged")
+    finally:
+        other.terminate()
+        other.wait()
 
 
 def abandon_and_continue(screen, tool, first, page, original, needle, line, column):
@@ -240,6 +357,8 @@ def main():
         ultraedit_road(screen, site, original)
         argument_file_road(screen, site, original)
         second_start_road(screen, site, original)
+        second_start_yes_road(screen, site, original)
+        focus_watcher_road(screen, site, original)
     finally:
         screen.close()
         shutil.rmtree(root, ignore_errors=True)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -78,6 +79,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         ::setenv("QUILLMART_WINDIR", (root / "windows").c_str(), 1);
         ::setenv("QUILLMART_OPEN", "true", 1);
+        ::setenv("QUILLMART_PROGRAM_FILES", (root / "programs").c_str(), 1);
         qm::platform::ResetRegistry();
         std::string error;
         ASSERT_EQ(instance.Open((root / "run").string(), error), SingleInstance::Role::First) << error;
@@ -189,6 +191,65 @@ TEST_F(CartlinkWindow, InsertIntoAReadOnlyPageIsRefusedAndTheChangedPageIsAskedA
     Run("/InsertButton /UltraEdit " + page + " /Line=1 /Column=4");
     EXPECT_EQ(text, QString::fromStdString("Cannot write " + page + "."));
     EXPECT_EQ(*ReadWholeFile(page), "<p>x</p>");
+}
+
+TEST_F(CartlinkWindow, ClearCartsAsTheReturnedNameDeletesTheMerchantSettings) {
+    using qm::platform::RootKey;
+    const char* key = "SOFTWARE\\Quillmart\\FrontPageAddin";
+    const std::string demo = std::string(key) + "\\Quillmart\\Demo";
+    ASSERT_EQ(qm::platform::CreateKey(RootKey::LocalMachine, demo), qm::platform::RegResult::Success);
+    qm::platform::SetString(RootKey::LocalMachine, demo, "MerchantName", "M");
+    struct Case {
+        const char* name;
+        bool kept;
+    } cases[] = {{"shop.htm", true}, {"clearCARTS.htm", false}};
+    for (const Case& c : cases) {
+        std::string chosen = (root / "site" / c.name).string();
+        std::ofstream(chosen) << "<p>x</p>";
+        OnModal(std::string("return-filename-") + c.name, [chosen](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Find or enter HTML Filename");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");  // the name the user types
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(chosen));
+            EXPECT_EQ(dialog->selectedFiles(), QStringList{QString::fromStdString(chosen)});
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        window->runCommand(kCmdReturnFilename);
+        EXPECT_EQ(qm::platform::KeyExists(RootKey::LocalMachine, key), c.kept) << c.name;
+        EXPECT_EQ(qm::platform::KeyExists(RootKey::LocalMachine, demo), c.kept);
+    }
+}
+
+TEST_F(CartlinkWindow, UninstallUltraEditEmptiesOnlyTheCartlinkTools) {
+    fs::create_directories(root / "windows");
+    const std::string ini = (root / "windows" / "UEDIT32.INI").string();
+    std::ofstream(ini, std::ios::binary)
+        << "[Settings]\r\nVersion=10.20\r\n[Tools]\r\nTool Cmd0=grep %f\r\nTool Menu0=Grep\r\n"
+           "Tool Cmd1=\"/opt/qm/bin/cartlink\" /AddModify /UltraEdit %f\r\nTool Menu1=Add Modify Shopping\r\n";
+    Run("/Install=UltraEdit");  // looks at the editing software again: the tools are there
+    Run("/Uninstall=UltraEdit");
+    EXPECT_EQ(*ReadWholeFile(ini),
+              "[Settings]\r\nVersion=10.20\r\n[Tools]\r\nTool Cmd0=grep %f\r\nTool Menu0=Grep\r\n"
+              "Tool Cmd1=\"\"\r\nTool Menu1=\"\"\r\nBitmap Path1=\"\"\r\nSave Active File1=0\r\n");
+}
+
+TEST_F(CartlinkWindow, EweSessionWritesThePageAndItsCompanion) {
+    fs::create_directories(root / "programs" / "Till Bench");
+    fs::create_symlink(QM_TEST_EDITOR, root / "programs" / "Till Bench" / "qmeditor");
+    const std::string button = "<A HREF=\"shopping.pl?&ReviewCheckoutTarget=main&x=1\">Checkout</A>";
+    ::setenv("QM_TEST_EDITOR", ("button:" + button).c_str(), 1);
+    page = (root / "site" / "shop page.html").string();
+    WritePage("<p><IMG SRC=\"basket.gif\"></p>");
+    Run("/Checkout /EWE \"" + page + "\" /Offset=5");
+    const std::string companion = (root / "site" / "shop page.psc").string();
+    for (int i = 0; i < 250 && !fs::exists(companion); ++i) QTest::qWait(20);
+    ::unsetenv("QM_TEST_EDITOR");
+    EXPECT_NE(ReadWholeFile(page)->find("shopping.pl?&ReviewCheckoutTarget=main"), std::string::npos)
+        << "the session's result is the page file's new content";
+    ASSERT_TRUE(fs::exists(companion)) << "the companion goes beside the page, its extension replaced";
+    EXPECT_EQ(*ReadWholeFile(companion), std::string("<!-- checkouttarget=main -->\r\n") + '\0');
 }
 
 TEST(CartlinkDialogs, AddButtonsPagingByTens) {

@@ -6,7 +6,8 @@ if(QM_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/button_specs_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/focus_watcher_test.cpp)
   target_link_libraries(cartlink_core_test PRIVATE qm_cartlink_core GTest::gtest GTest::gtest_main)
   target_include_directories(cartlink_core_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(cartlink_core_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
@@ -18,7 +19,8 @@ if(QM_GUI)
   target_link_options(cartlink_window_test PRIVATE -Wl,--as-needed)
   target_compile_definitions(cartlink_window_test PRIVATE
     QM_BUILD_DIR="${CMAKE_BINARY_DIR}" QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QM_STAGE_LIB="${QM_STAGE}/${CMAKE_INSTALL_LIBDIR}/libquillmart-utility.so")
+    QM_STAGE_LIB="${QM_STAGE}/${CMAKE_INSTALL_LIBDIR}/libquillmart-utility.so"
+    QM_TEST_EDITOR="$<TARGET_FILE:qm_test_editor>")
   gtest_discover_tests(cartlink_window_test DISCOVERY_TIMEOUT 60
     PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()

@@ -15,7 +15,21 @@ const std::string kPage =
     "<html><body>\r\n<p>Intro | with bars | here</p>\r\n"
     "<A HREF=\"old.html\"><IMG SRC=\"ball.gif\"></A> Red ball\r\n</body></html>\r\n";
 
-using Session = SessionFixture;
+class Session : public SessionFixture {
+protected:
+    // A session whose stand-in editor waits for WM_QUIT: its handle and the stand-in's process.
+    std::pair<int32_t, pid_t> StartWaitingEditor(tButtonEditor& editor) {
+        Env("QM_TEST_EDITOR", "hang");
+        int32_t handle = Start(editor);
+        std::vector<std::string> log = EditorLog();
+        pid_t process = log.empty() ? 0 : std::stoi(log[0]);
+        std::filesystem::remove(dir.File("editor.log"));
+        return {handle, process};
+    }
+};
+
+// The stand-in is the grandchild of a watcher that reaps it, so a signal 0 tells whether it runs.
+bool StandInRuns(pid_t process) { return kill(process, 0) == 0; }
 
 struct RoundTrip {
     const char* name;
@@ -99,11 +113,16 @@ TEST_F(Session, PopUpRefusedWhenTheHostCannotUseIt) {
 }
 
 TEST_F(Session, DuplicateFileQuestionAndTheFifthSession) {
-    Env("QM_TEST_EDITOR", "hang");
     std::vector<std::string> files = {"/web/a.html", "/web/b.html", "/web/c.html", "/web/d.html"};
     std::vector<tButtonEditor> records;
     for (const std::string& file : files) records.push_back(Record(kPage, "<IMG", file.c_str()));
-    for (size_t i = 0; i < files.size(); ++i) ASSERT_EQ(Start(records[i]), static_cast<int32_t>(i));
+    std::vector<pid_t> editors;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto [handle, process] = StartWaitingEditor(records[i]);
+        ASSERT_EQ(handle, static_cast<int32_t>(i));
+        ASSERT_GT(process, 0);
+        editors.push_back(process);
+    }
     tButtonEditor again = Record(kPage, "<IMG", "/web/b.html");
     boxes.Queue({IDNO, IDNO});
     boxes.Clear();
@@ -116,19 +135,26 @@ TEST_F(Session, DuplicateFileQuestionAndTheFifthSession) {
     boxes.Queue({IDYES});
     EXPECT_EQ(Start(again), -1) << "Yes closes the old session; the user starts again";
     EXPECT_EQ(Results(1).first, 0);
+    EXPECT_FALSE(StandInRuns(editors[1])) << "its editor has ended: a new one would find it still running";
     boxes.Clear();
     Env("QM_TEST_EDITOR", "close");
     EXPECT_EQ(Start(again), 1) << "the closed slot is taken again";
 }
 
-TEST_F(Session, KilledEditorEndsTheSessionAsCancelled) {
-    Env("QM_TEST_EDITOR", "hang");
+TEST_F(Session, CancelReturnsOnceTheEditorHasEnded) {
     tButtonEditor editor = Record(kPage, "<IMG");
-    int32_t handle = Start(editor);
+    auto [handle, stand_in] = StartWaitingEditor(editor);
     ASSERT_GE(handle, 0);
-    std::vector<std::string> log = EditorLog();
-    ASSERT_FALSE(log.empty());
-    ASSERT_EQ(kill(std::stoi(log[0]), SIGKILL), 0);
+    ASSERT_TRUE(StandInRuns(stand_in));
+    lib.Get<decltype(QuillmartEditorCancel)>("QuillmartEditorCancel")(handle);
+    EXPECT_FALSE(StandInRuns(stand_in)) << "the next editor must not find this one still running";
+}
+
+TEST_F(Session, KilledEditorEndsTheSessionAsCancelled) {
+    tButtonEditor editor = Record(kPage, "<IMG");
+    auto [handle, stand_in] = StartWaitingEditor(editor);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(kill(stand_in, SIGKILL), 0);
     Posted posted = WaitPosted();
     ASSERT_TRUE(posted.arrived);
     EXPECT_EQ(posted.wParam, 77);

@@ -58,6 +58,7 @@ int main() {
         uint32_t message = 0;
         while (QmWaitMessage(window, 20000, &message, nullptr, nullptr) == 1 && message != WM_QUIT) {
         }
+        usleep(200000);  // a real editor takes a moment to close its windows and end
         QmDestroyMessageWindow(window);
         return 0;
     }

@@ -23,7 +23,7 @@ W* Numbered(W* widget, int number) {
 
 }  // namespace
 
-AddButtonsDialog::AddButtonsDialog(std::vector<UserButtonSpec>& list, QWidget* parent) : QDialog(parent), list_(list) {
+AddButtonsDialog::AddButtonsDialog(std::vector<UserButtonImage>& list, QWidget* parent) : QDialog(parent), list_(list) {
     setObjectName("AddButtonsDialog");
     setWindowTitle("Add Buttons to the Button List");
     auto* grid = new QGridLayout(this);
@@ -72,7 +72,7 @@ void AddButtonsDialog::showPage(int page) {
     for (int k = 0; k < kRows; ++k) {
         size_t index = first + size_t(k);
         bool has = index < list_.size() && !list_[index].name.empty();
-        const UserButtonSpec* entry = has ? &list_[index] : nullptr;
+        const UserButtonImage* entry = has ? &list_[index] : nullptr;
         filled += has ? 1 : 0;
         for (int t = 0; t < 3; ++t) {
             kinds_[k][t]->setEnabled(has);
@@ -96,7 +96,7 @@ void AddButtonsDialog::storeRows() {
     for (int k = 0; k < kRows; ++k) {
         size_t index = first + size_t(k);
         if (index >= list_.size()) break;
-        UserButtonSpec& entry = list_[index];
+        UserButtonImage& entry = list_[index];
         for (int t = 0; t < 3; ++t)
             if (kinds_[k][t]->isChecked()) entry.type = kTypes[t];
         if (!widths_[k]->text().isEmpty()) entry.width = widths_[k]->text().toStdString();

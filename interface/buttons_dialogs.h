@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "interface/button_insertion.h"
-#include "interface/button_specs.h"
+#include "interface/button_images.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,13 +28,13 @@ public:
 class SetupButtonsDialog : public QDialog {
     Q_OBJECT
 public:
-    SetupButtonsDialog(ButtonSetup& setup, const SpecScan& scan, QWidget* parent = nullptr);
+    SetupButtonsDialog(ButtonSetup& setup, const ImageScan& scan, QWidget* parent = nullptr);
     void accept() override;
 
 private:
     void updateStatus(bool buy);
     ButtonSetup& setup_;
-    const SpecScan& scan_;
+    const ImageScan& scan_;
     QListWidget* lists_[2];
     QLineEdit* sizes_[4];
     QLabel* kinds_[4];
@@ -47,14 +47,14 @@ class AddButtonsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kRows = 10;
-    AddButtonsDialog(std::vector<UserButtonSpec>& list, QWidget* parent = nullptr);
+    AddButtonsDialog(std::vector<UserButtonImage>& list, QWidget* parent = nullptr);
     void accept() override;
     int page() const { return page_; }
 
 private:
     void showPage(int page);
     void storeRows();
-    std::vector<UserButtonSpec>& list_;
+    std::vector<UserButtonImage>& list_;
     int page_ = 0;
     QRadioButton* kinds_[kRows][3];
     QLabel* names_[kRows];

@@ -16,24 +16,24 @@ void Tell(QWidget* parent, const std::string& text) {
     ShowCartMessage(parent, QString::fromStdString(text), texts::kTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Offers the images without specification to the user's list; true when it was shown.
-bool OfferUnlistedImages(QWidget* parent, SpecScan& scan) {
+// Offers the images without a description to the user's list; true when it was shown.
+bool OfferUnlistedImages(QWidget* parent, ImageScan& scan) {
     int unlisted = 0;
-    for (const UserButtonSpec& entry : scan.user) unlisted += entry.type == 'U' || entry.type == 0;
+    for (const UserButtonImage& entry : scan.user) unlisted += entry.type == 'U' || entry.type == 0;
     if (unlisted == 0) return false;
     QString question = QString::fromLatin1(texts::kAddButtonsQuestion).arg(unlisted);
     if (ShowCartMessage(parent, question, texts::kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     AddButtonsDialog dialog(scan.user, parent);
     if (dialog.exec() == QDialog::Accepted) {
         std::string path = UserDataFolder() + "User.specs";
-        if (!SaveUserButtonSpecs(scan.user, path)) Tell(parent, "Cannot create " + path + ".");
+        if (!SaveUserButtonImages(scan.user, path)) Tell(parent, "Cannot create " + path + ".");
     }
     return true;
 }
 
 void RunSetup(QWidget* parent, ButtonSetup& setup, int32_t caller) {
-    SpecFolders folders{setup.editorFolder + "Buttons/", UserDataFolder()};
-    SpecScan scan = GetButtonSpecs(folders, true);
+    ImageFolders folders{setup.editorFolder + "Buttons/", UserDataFolder()};
+    ImageScan scan = GetButtonImages(folders, true);
     if (OfferUnlistedImages(parent, scan)) return;
     if (!scan.ok) return Tell(parent, scan.message);
     SetupButtonsDialog dialog(setup, scan, parent);

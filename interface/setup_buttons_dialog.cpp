@@ -1,4 +1,4 @@
-// "SetupButtonsDialog": the cart's buy and checkout images from the specifications, their
+// "SetupButtonsDialog": the cart's buy and checkout images from the ".specs" files, their
 // sizes (Flash movies only) and the image path under the site root.
 #include <QDir>
 #include <QGridLayout>
@@ -20,12 +20,12 @@ W* Numbered(W* widget, int number) {
     return widget;
 }
 
-QListWidget* FillList(QDialog* dialog, int number, const std::vector<ButtonSpec>& specs, const std::string& current) {
+QListWidget* FillList(QDialog* dialog, int number, const std::vector<ButtonImage>& images, const std::string& current) {
     auto* list = Numbered(new QListWidget(dialog), number);
     int selected = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        list->addItem(QString::fromStdString(specs[i].name));
-        if (specs[i].name == current) selected = int(i);
+    for (size_t i = 0; i < images.size(); ++i) {
+        list->addItem(QString::fromStdString(images[i].name));
+        if (images[i].name == current) selected = int(i);
     }
     list->setCurrentRow(selected);
     return list;
@@ -33,18 +33,18 @@ QListWidget* FillList(QDialog* dialog, int number, const std::vector<ButtonSpec>
 
 }  // namespace
 
-SetupButtonsDialog::SetupButtonsDialog(ButtonSetup& setup, const SpecScan& scan, QWidget* parent)
+SetupButtonsDialog::SetupButtonsDialog(ButtonSetup& setup, const ImageScan& scan, QWidget* parent)
     : QDialog(parent), setup_(setup), scan_(scan) {
     setObjectName("SetupButtonsDialog");
     setWindowTitle("Set Up Shopping Cart Buttons");
     auto* grid = new QGridLayout(this);
     const char* headings[] = {"Buy buttons", "Checkout buttons"};
-    const std::vector<ButtonSpec>* specs[] = {&scan.buy, &scan.checkout};
+    const std::vector<ButtonImage>* images[] = {&scan.buy, &scan.checkout};
     const std::string* current[] = {&setup.buyImage, &setup.checkoutImage};
     for (int side = 0; side < 2; ++side) {
         int column = side * 2;
         grid->addWidget(new QLabel(headings[side]), 0, column, 1, 2);
-        lists_[side] = FillList(this, 3001 + side, *specs[side], *current[side]);
+        lists_[side] = FillList(this, 3001 + side, *images[side], *current[side]);
         grid->addWidget(lists_[side], 1, column, 1, 2);
         previews_[side] = new QLabel(this);
         previews_[side]->setMinimumHeight(48);
@@ -80,7 +80,7 @@ SetupButtonsDialog::SetupButtonsDialog(ButtonSetup& setup, const SpecScan& scan,
     connect(help, &QPushButton::clicked, this, [] { OpenServicePage({}, "cart-buttons.html#SelectButtons"); });
     updateStatus(true);
     updateStatus(false);
-    // Stored sizes win over those of the specification.
+    // Stored sizes win over those of the image's description.
     const std::string* stored[] = {&setup.buyWidth, &setup.buyHeight, &setup.checkoutWidth, &setup.checkoutHeight};
     for (int field = 0; field < 4; ++field)
         if (!stored[field]->empty()) sizes_[field]->setText(QString::fromStdString(*stored[field]));
@@ -88,17 +88,17 @@ SetupButtonsDialog::SetupButtonsDialog(ButtonSetup& setup, const SpecScan& scan,
 
 void SetupButtonsDialog::updateStatus(bool buy) {
     int side = buy ? 0 : 1;
-    const std::vector<ButtonSpec>& specs = buy ? scan_.buy : scan_.checkout;
+    const std::vector<ButtonImage>& images = buy ? scan_.buy : scan_.checkout;
     int row = lists_[side]->currentRow();
-    if (row < 0 || row >= int(specs.size())) return;
-    const ButtonSpec& spec = specs[size_t(row)];
-    sizes_[side * 2]->setText(QString::fromStdString(spec.width));
-    sizes_[side * 2 + 1]->setText(QString::fromStdString(spec.height));
-    for (int k = 0; k < 2; ++k) sizes_[side * 2 + k]->setEnabled(spec.flash);
-    kinds_[side * 2]->setText(spec.flash ? "Macromedia" : "");
-    kinds_[side * 2 + 1]->setText(spec.flash ? "Flash (SWF)" : "");
-    QPixmap pixmap(ButtonsFolderOf(setup_) + QString::fromStdString(spec.name));
-    if (pixmap.isNull()) previews_[side]->setText(QString::fromStdString(spec.name));
+    if (row < 0 || row >= int(images.size())) return;
+    const ButtonImage& entry = images[size_t(row)];
+    sizes_[side * 2]->setText(QString::fromStdString(entry.width));
+    sizes_[side * 2 + 1]->setText(QString::fromStdString(entry.height));
+    for (int k = 0; k < 2; ++k) sizes_[side * 2 + k]->setEnabled(entry.flash);
+    kinds_[side * 2]->setText(entry.flash ? "Macromedia" : "");
+    kinds_[side * 2 + 1]->setText(entry.flash ? "Flash (SWF)" : "");
+    QPixmap pixmap(ButtonsFolderOf(setup_) + QString::fromStdString(entry.name));
+    if (pixmap.isNull()) previews_[side]->setText(QString::fromStdString(entry.name));
     else previews_[side]->setPixmap(pixmap);
 }
 

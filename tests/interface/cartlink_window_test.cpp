@@ -254,7 +254,7 @@ TEST_F(CartlinkWindow, EweSessionWritesThePageAndItsCompanion) {
 
 TEST(CartlinkDialogs, AddButtonsPagingByTens) {
     for (size_t count : {9u, 10u, 23u}) {
-        std::vector<UserButtonSpec> list(count);
+        std::vector<UserButtonImage> list(count);
         for (size_t i = 0; i < count; ++i) list[i].name = "image" + std::to_string(i) + ".gif";
         AddButtonsDialog dialog(list);
         auto* next = dialog.findChild<QAbstractButton*>("3302");

@@ -5,7 +5,7 @@ if(QM_GUI)
   add_executable(cartlink_core_test
     ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_file_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/button_specs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/button_images_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/focus_watcher_test.cpp)
   target_link_libraries(cartlink_core_test PRIVATE qm_cartlink_core GTest::gtest GTest::gtest_main)

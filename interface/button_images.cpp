@@ -1,5 +1,5 @@
-// Scanning the Buttons folder and its specification files; the image and Flash HTML.
-#include "interface/button_specs.h"
+// Scanning the Buttons folder and its ".specs" description files; the image and Flash HTML.
+#include "interface/button_images.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -33,13 +33,13 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder) {
 
 struct ImageState {
     std::string name;
-    std::string spec;
-    bool hasSpec = false;
+    std::string description;  // the text after the image name: "Buy|W|H|…"
+    bool described = false;
     bool fromUser = false;
 };
 
 // Applies one ".specs" file's lines to the images: the first image whose name begins the line.
-void ApplySpecsFile(std::string_view text, bool fromUser, std::vector<ImageState>& images) {
+void ApplyDescriptionFile(std::string_view text, bool fromUser, std::vector<ImageState>& images) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
@@ -50,45 +50,45 @@ void ApplySpecsFile(std::string_view text, bool fromUser, std::vector<ImageState
         for (ImageState& image : images) {
             if (line.substr(0, image.name.size()) != image.name) continue;
             size_t bar = line.find('|', image.name.size());
-            image.hasSpec = bar != std::string_view::npos;
-            image.spec = image.hasSpec ? std::string(line.substr(bar + 1)) : std::string();
+            image.described = bar != std::string_view::npos;
+            image.description = image.described ? std::string(line.substr(bar + 1)) : std::string();
             image.fromUser = fromUser;
             break;
         }
     }
 }
 
-// The field at `index` of a "|"-separated specification (fields end at "|", CR or LF).
-std::string Field(std::string_view spec, int index) {
+// The field at `index` of a "|"-separated image description (fields end at "|", CR or LF).
+std::string Field(std::string_view description, int index) {
     size_t pos = 0;
     for (int i = 0; i < index; ++i) {
-        pos = spec.find('|', pos);
+        pos = description.find('|', pos);
         if (pos == std::string_view::npos) return {};
         ++pos;
     }
-    size_t end = spec.find_first_of("|\r\n", pos);
-    return std::string(spec.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    size_t end = description.find_first_of("|\r\n", pos);
+    return std::string(description.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
 }
 
-ButtonSpec EntryFor(const ImageState& image) {
-    ButtonSpec entry;
+ButtonImage EntryFor(const ImageState& image) {
+    ButtonImage entry;
     entry.name = image.name;
-    entry.width = Field(image.spec, 1);
-    entry.height = Field(image.spec, 2);
+    entry.width = Field(image.description, 1);
+    entry.height = Field(image.description, 2);
     entry.flash = FirstExtension(image.name) == "swf";
     return entry;
 }
 
-void AddUser(SpecScan& scan, const ButtonSpec& entry, char type) {
-    if (scan.user.size() >= kMaxSpecs) return;
-    UserButtonSpec user;
-    static_cast<ButtonSpec&>(user) = entry;
+void AddUser(ImageScan& scan, const ButtonImage& entry, char type) {
+    if (scan.user.size() >= kMaxImages) return;
+    UserButtonImage user;
+    static_cast<ButtonImage&>(user) = entry;
     user.type = type;
     scan.user.push_back(user);
 }
 
 // Sorts the images into the buy, checkout and unspecified lists.
-void BuildLists(std::vector<ImageState>& images, bool withUserList, SpecScan& scan) {
+void BuildLists(std::vector<ImageState>& images, bool withUserList, ImageScan& scan) {
     std::stable_sort(images.begin(), images.end(), [](const ImageState& a, const ImageState& b) {
         return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                             [](char x, char y) {
@@ -96,26 +96,26 @@ void BuildLists(std::vector<ImageState>& images, bool withUserList, SpecScan& sc
                                             });
     });
     for (const ImageState& image : images) {
-        bool buy = image.hasSpec && image.spec.rfind("Buy|", 0) == 0;
-        bool checkout = image.hasSpec && image.spec.rfind("Checkout|", 0) == 0;
+        bool buy = image.described && image.description.rfind("Buy|", 0) == 0;
+        bool checkout = image.described && image.description.rfind("Checkout|", 0) == 0;
         if (buy || checkout) {
             auto& list = buy ? scan.buy : scan.checkout;
-            ButtonSpec entry = EntryFor(image);
-            if (list.size() < kMaxSpecs) list.push_back(entry);
+            ButtonImage entry = EntryFor(image);
+            if (list.size() < kMaxImages) list.push_back(entry);
             if (withUserList && image.fromUser) AddUser(scan, entry, buy ? 'B' : 'C');
             continue;
         }
-        scan.withoutSpecs.push_back(image.name);
-        ButtonSpec bare;
+        scan.undescribed.push_back(image.name);
+        ButtonImage bare;
         bare.name = image.name;
         bare.flash = FirstExtension(image.name) == "swf";
         if (withUserList) AddUser(scan, bare, 0);
     }
 }
 
-void WriteWithoutSpecsList(const SpecScan& scan, const std::string& folder) {
+void WriteUndescribedList(const ImageScan& scan, const std::string& folder) {
     std::string text;
-    for (const std::string& name : scan.withoutSpecs) text += name + "\r\n";
+    for (const std::string& name : scan.undescribed) text += name + "\r\n";
     ReplaceFile(folder + "Images Without Specs.list", text);
 }
 
@@ -126,8 +126,8 @@ std::string_view FirstExtension(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-SpecScan GetButtonSpecs(const SpecFolders& folders, bool withUserList) {
-    SpecScan scan;
+ImageScan GetButtonImages(const ImageFolders& folders, bool withUserList) {
+    ImageScan scan;
     if (folders.buttons.empty()) {
         scan.message = "No buttons in directory specified.";
         return scan;
@@ -138,28 +138,28 @@ SpecScan GetButtonSpecs(const SpecFolders& folders, bool withUserList) {
         return scan;
     }
     std::vector<ImageState> images;
-    std::vector<std::string> specsFiles;
+    std::vector<std::string> descriptionFiles;
     for (const std::string& name : *names) {
         if (IsImage(name)) images.push_back({name, {}, false, false});
-        else if (FirstExtension(name) == "specs" && !qm::EqualsNoCase(name, "User.specs")) specsFiles.push_back(name);
+        else if (FirstExtension(name) == "specs" && !qm::EqualsNoCase(name, "User.specs")) descriptionFiles.push_back(name);
     }
-    for (const std::string& file : specsFiles)
-        if (auto text = ReadWholeFile(folders.buttons + file)) ApplySpecsFile(*text, false, images);
+    for (const std::string& file : descriptionFiles)
+        if (auto text = ReadWholeFile(folders.buttons + file)) ApplyDescriptionFile(*text, false, images);
     std::string userFolder = folders.user.empty() ? folders.buttons : folders.user;
-    if (auto text = ReadWholeFile(userFolder + "User.specs")) ApplySpecsFile(*text, true, images);
+    if (auto text = ReadWholeFile(userFolder + "User.specs")) ApplyDescriptionFile(*text, true, images);
     BuildLists(images, withUserList, scan);
-    if (!scan.withoutSpecs.empty()) WriteWithoutSpecsList(scan, userFolder);
+    if (!scan.undescribed.empty()) WriteUndescribedList(scan, userFolder);
     if (scan.buy.empty()) scan.message = "No buy buttons in directory " + folders.buttons + ".";
     else if (scan.checkout.empty()) scan.message = "No checkout buttons in directory " + folders.buttons + ".";
     else scan.ok = true;
     return scan;
 }
 
-bool SaveUserButtonSpecs(const std::vector<UserButtonSpec>& list, const std::string& path) {
+bool SaveUserButtonImages(const std::vector<UserButtonImage>& list, const std::string& path) {
     std::string text;
     size_t count = 0;
-    for (const UserButtonSpec& entry : list) {
-        if (entry.name.empty() || count++ >= kMaxSpecs) break;
+    for (const UserButtonImage& entry : list) {
+        if (entry.name.empty() || count++ >= kMaxImages) break;
         const char* kind = entry.type == 'B' ? "Buy" : entry.type == 'C' ? "Checkout" : "Unused";
         text += entry.name + "|" + kind + "|" + entry.width + "|" + entry.height + "\r\n";
     }

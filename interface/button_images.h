@@ -1,4 +1,4 @@
-// Button specifications: which shipped images are buy and checkout buttons, the user's own
+// Button images: which shipped images are buy and checkout buttons, the user's own
 // list, and the HTML for one image.
 #pragma once
 
@@ -9,41 +9,41 @@
 
 namespace qm::cartlink {
 
-inline constexpr size_t kMaxSpecs = 100;
+inline constexpr size_t kMaxImages = 100;
 
 // One usable image.
-struct ButtonSpec {
+struct ButtonImage {
     std::string name;
     std::string width, height;
     bool flash = false;  // extension exactly "swf"
     int spare = 0;
 };
 
-// One image of the user's list: type 'B' buy, 'C' checkout, 'U' not used, 0 no specification.
-struct UserButtonSpec : ButtonSpec {
+// One image of the user's list: type 'B' buy, 'C' checkout, 'U' not used, 0 not described.
+struct UserButtonImage : ButtonImage {
     char type = 0;
 };
 
-struct SpecScan {
+struct ImageScan {
     bool ok = false;
     std::string message;  // why the scan failed, for the message box
-    std::vector<ButtonSpec> buy, checkout;
-    std::vector<UserButtonSpec> user;
-    std::vector<std::string> withoutSpecs;
+    std::vector<ButtonImage> buy, checkout;
+    std::vector<UserButtonImage> user;
+    std::vector<std::string> undescribed;
 };
 
 // Where the scan looks: the shipped images and ".specs" files, and the per-user folder that
 // holds "User.specs" and "Images Without Specs.list".
-struct SpecFolders {
+struct ImageFolders {
     std::string buttons;  // ends in "/"
     std::string user;     // ends in "/"; empty: the user's file lives in `buttons`
 };
 
 // Lists the images, reads every ".specs" file (the user's last) and builds the lists.
-SpecScan GetButtonSpecs(const SpecFolders& folders, bool withUserList);
+ImageScan GetButtonImages(const ImageFolders& folders, bool withUserList);
 
 // Writes "User.specs" whole; false when it cannot be created.
-bool SaveUserButtonSpecs(const std::vector<UserButtonSpec>& list, const std::string& path);
+bool SaveUserButtonImages(const std::vector<UserButtonImage>& list, const std::string& path);
 
 // The HTML for one image at `imagePath`, or nothing when the name has no ".".
 std::optional<std::string> CreateButtonCode(std::string_view name, std::string_view width,

@@ -33,5 +33,7 @@ if(QM_GUI AND TARGET qmeditor AND QM_XVFB AND QM_XDOTOOL AND QM_IMPORT)
   add_test(NAME cartlink_e2e
     COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/cartlink_e2e.py ${QM_STAGE}
             ${CMAKE_BINARY_DIR}/screenshots/cartlink-e2e ${CMAKE_SOURCE_DIR}/tests/data/cartlink/shop-page.html)
-  set_tests_properties(cartlink_e2e PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 150)
+  # Alone: its roads wait on real windows and timers, which a loaded machine makes late.
+  set_tests_properties(cartlink_e2e PROPERTIES FIXTURES_REQUIRED stage TIMEOUT 150
+    RUN_SERIAL TRUE)
 endif()
